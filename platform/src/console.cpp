@@ -1,0 +1,59 @@
+#include "deskutils/console.h"
+
+#include <cstdlib>
+
+#include "backends.h"
+#include "deskutils/program.h"
+
+namespace du {
+
+namespace {
+Console* g_current = nullptr;
+std::unique_ptr<Console> g_program_console;
+
+int RowsSetting() {
+  std::string rows = Setting("DESKUTILS_ROWS", "25");
+  if (rows == "43") return 43;
+  if (rows == "50") return 50;
+  return 25;
+}
+}  // namespace
+
+Console::Console(std::unique_ptr<Backend> backend, int rows)
+    : screen_(rows), backend_(std::move(backend)) {}
+
+Console::~Console() {
+  if (backend_) backend_->shutdown();
+}
+
+void Console::present() { backend_->present(screen_); }
+
+void Console::pump(int timeout_ms) { backend_->wait_input(events_, timeout_ms); }
+
+std::optional<InputEvent> Console::next_event() {
+  auto event = events_.pop();
+  if (event && key_filter) {
+    if (const auto* key = std::get_if<KeyEvent>(&*event)) key_filter(*key);
+  }
+  return event;
+}
+
+Console* Console::current() { return g_current; }
+void Console::set_current(Console* console) { g_current = console; }
+
+Console& TheConsole() {
+  if (g_current) return *g_current;
+  int rows = RowsSetting();
+  std::unique_ptr<Backend> backend;
+  if (Setting("DESKUTILS_DISPLAY", "terminal") != "headless") backend = MakeTerminalBackend(rows);
+  if (!backend) backend = std::make_unique<HeadlessBackend>();
+  g_program_console = std::make_unique<Console>(std::move(backend), rows);
+  g_current = g_program_console.get();
+  return *g_current;
+}
+
+std::unique_ptr<Console> MakeHeadlessConsole(int rows) {
+  return std::make_unique<Console>(std::make_unique<HeadlessBackend>(), rows);
+}
+
+}  // namespace du

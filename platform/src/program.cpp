@@ -1,0 +1,146 @@
+#include "deskutils/program.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "deskutils/console.h"
+#include "deskutils/errors.h"
+#include "deskutils/files.h"
+
+namespace du {
+
+namespace {
+std::atomic<bool> g_break_pending{false};
+std::function<void(const std::string&)> g_launcher;
+
+bool HasExtension(const std::string& name) {
+  auto slash = name.find_last_of("/\\");
+  auto dot = name.find_last_of('.');
+  return dot != std::string::npos && (slash == std::string::npos || dot > slash);
+}
+
+void LeaveFullScreen() {
+  if (Console* c = Console::current()) {
+    c->present();
+    c->backend().shutdown();
+  }
+}
+}  // namespace
+
+std::string Setting(const char* name, const std::string& fallback) {
+  const char* value = std::getenv(name);
+  if (!value || !*value) return fallback;
+  return value;
+}
+
+void RequestBreak() { g_break_pending = true; }
+
+void CheckBreak() {
+  Console* c = Console::current();
+  if (!g_break_pending) return;
+  if (c && !c->break_enabled) {
+    g_break_pending = false;
+    return;
+  }
+  g_break_pending = false;
+  throw BreakRequest{};
+}
+
+std::string FindProgram(const std::string& name) {
+  // The name as DOS would take it: ".EXE" added where no extension is given;
+  // only ".EXE" and ".COM" programs start.
+  std::string base = name;
+  std::string ext;
+  if (HasExtension(name)) {
+    auto dot = name.find_last_of('.');
+    base = name.substr(0, dot);
+    ext = name.substr(dot);
+    if (strcasecmp(ext.c_str(), ".exe") != 0 && strcasecmp(ext.c_str(), ".com") != 0)
+      RaiseError(err::kFileNotFound);
+  }
+  if (base.empty() || base.find('/') != std::string::npos || base.find('\\') != std::string::npos)
+    RaiseError(err::kFileNotFound);
+
+  DIR* dir = opendir(".");
+  if (!dir) RaiseError(errno == EMFILE || errno == ENFILE ? err::kTooManyFiles : err::kPathFileAccess);
+  std::string found;
+  while (dirent* entry = readdir(dir)) {
+    const char* n = entry->d_name;
+    bool match = strcasecmp(n, base.c_str()) == 0;
+    if (!match) {
+      std::string with_exe = base + ".exe", with_com = base + ".com";
+      match = strcasecmp(n, with_exe.c_str()) == 0 || strcasecmp(n, with_com.c_str()) == 0;
+    }
+    if (match) {
+      struct stat st;
+      if (stat(n, &st) == 0 && S_ISREG(st.st_mode)) {
+        found = n;
+        break;
+      }
+    }
+  }
+  closedir(dir);
+  if (found.empty()) RaiseError(err::kFileNotFound);
+  if (access(found.c_str(), X_OK) != 0) RaiseError(err::kPathFileAccess);
+  return "./" + found;
+}
+
+void SetProgramLauncher(std::function<void(const std::string&)> launcher) {
+  g_launcher = std::move(launcher);
+}
+
+void StartProgram(const std::string& name) {
+  std::string path = FindProgram(name);
+  // A spare descriptor is needed to start a program at all.
+  int probe = dup(0);
+  if (probe < 0 && (errno == EMFILE || errno == ENFILE)) RaiseError(err::kTooManyFiles);
+  if (probe >= 0) close(probe);
+
+  CloseAllFiles();
+  if (g_launcher) {
+    g_launcher(path);
+    throw ProgramExit{0, path};
+  }
+  LeaveFullScreen();
+  std::fflush(nullptr);
+  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  execv(path.c_str(), argv);
+  // The file was there and executable a moment ago; report as DOS would.
+  std::fprintf(stderr, "%s\n", ErrorText(err::kPathFileAccess).c_str());
+  std::_Exit(255);
+}
+
+void EndProgram() { throw ProgramExit{0, {}}; }
+
+int RunProgram(const ProgramOptions& options, const std::function<void()>& main) {
+  int code = 0;
+  std::string message;
+  try {
+    Console& console = TheConsole();
+    console.break_enabled = options.break_ends_program;
+    main();
+  } catch (const ProgramExit& exit) {
+    code = exit.code;
+  } catch (const BreakRequest&) {
+    message = "*Break*";
+    code = 0;
+  } catch (const RuntimeError& error) {
+    message = error.what();
+    code = 255;
+  }
+  CloseAllFiles();
+  LeaveFullScreen();
+  if (!message.empty()) std::printf("%s\n", message.c_str());
+  std::fflush(nullptr);
+  return code;
+}
+
+}  // namespace du
