@@ -1,6 +1,8 @@
 #include "deskutils/console.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "backends.h"
 #include "deskutils/program.h"
@@ -19,6 +21,11 @@ int RowsSetting() {
 }
 }  // namespace
 
+void HeadlessBackend::wait_input(EventQueue& queue, int timeout_ms) {
+  if (waits_ && timeout_ms > 0 && queue.empty())
+    std::this_thread::sleep_for(std::chrono::milliseconds(timeout_ms));
+}
+
 Console::Console(std::unique_ptr<Backend> backend, int rows)
     : screen_(rows), backend_(std::move(backend)) {}
 
@@ -26,14 +33,23 @@ Console::~Console() {
   if (backend_) backend_->shutdown();
 }
 
-void Console::present() { backend_->present(screen_); }
+void Console::present() { (graphics_display ? *graphics_display : *backend_).present(screen_); }
 
-void Console::pump(int timeout_ms) { backend_->wait_input(events_, timeout_ms); }
+void Console::pump(int timeout_ms) {
+  (graphics_display ? *graphics_display : *backend_).wait_input(events_, timeout_ms);
+}
 
 std::optional<InputEvent> Console::next_event() {
   auto event = events_.pop();
-  if (event && key_filter) {
-    if (const auto* key = std::get_if<KeyEvent>(&*event)) key_filter(*key);
+  if (!event) return event;
+  if (const auto* key = std::get_if<KeyEvent>(&*event)) {
+    // The break key ends the program where break does; elsewhere it is a
+    // key like any other.
+    if (break_enabled && key->ch == 3) {
+      events_.clear();
+      throw BreakRequest{};
+    }
+    if (key_filter) key_filter(*key);
   }
   return event;
 }
@@ -46,7 +62,7 @@ Console& TheConsole() {
   int rows = RowsSetting();
   std::unique_ptr<Backend> backend;
   if (Setting("DESKUTILS_DISPLAY", "terminal") != "headless") backend = MakeTerminalBackend(rows);
-  if (!backend) backend = std::make_unique<HeadlessBackend>();
+  if (!backend) backend = std::make_unique<HeadlessBackend>(/*waits=*/true);
   g_program_console = std::make_unique<Console>(std::move(backend), rows);
   g_current = g_program_console.get();
   return *g_current;

@@ -11,9 +11,13 @@
 #include <cstring>
 #include <strings.h>
 
+#include <new>
+#include <vector>
+
 #include "deskutils/console.h"
 #include "deskutils/errors.h"
 #include "deskutils/files.h"
+#include "signals.h"
 
 namespace du {
 
@@ -43,48 +47,57 @@ std::string Setting(const char* name, const std::string& fallback) {
 
 void RequestBreak() { g_break_pending = true; }
 
+bool BreakPending() { return g_break_pending; }
+
 void CheckBreak() {
   Console* c = Console::current();
-  if (!g_break_pending) return;
   if (c && !c->break_enabled) {
     g_break_pending = false;
     return;
   }
-  g_break_pending = false;
-  throw BreakRequest{};
+  if (g_break_pending.exchange(false)) throw BreakRequest{};
+  if (!c) return;
+  // A break key typed since the last read counts before any key before it.
+  if (c->backend().interactive()) c->pump(0);
+  if (c->events().has_key_char(3)) {
+    c->events().clear();
+    throw BreakRequest{};
+  }
 }
 
 std::string FindProgram(const std::string& name) {
-  // The name as DOS would take it: ".EXE" added where no extension is given;
-  // only ".EXE" and ".COM" programs start.
+  // The name as DOS takes it: with no extension ".EXE" (or ".COM") is
+  // tried; an extension given must be one of those. The Linux executable
+  // may carry the extension or not, in any case.
   std::string base = name;
-  std::string ext;
+  std::vector<std::string> extensions = {"", ".exe", ".com"};
   if (HasExtension(name)) {
     auto dot = name.find_last_of('.');
     base = name.substr(0, dot);
-    ext = name.substr(dot);
+    std::string ext = name.substr(dot);
     if (strcasecmp(ext.c_str(), ".exe") != 0 && strcasecmp(ext.c_str(), ".com") != 0)
       RaiseError(err::kFileNotFound);
+    extensions = {"", ext};
   }
   if (base.empty() || base.find('/') != std::string::npos || base.find('\\') != std::string::npos)
     RaiseError(err::kFileNotFound);
 
   DIR* dir = opendir(".");
   if (!dir) RaiseError(errno == EMFILE || errno == ENFILE ? err::kTooManyFiles : err::kPathFileAccess);
+  // The best match: the bare name first, then in the order of extensions.
   std::string found;
+  std::size_t found_rank = extensions.size();
   while (dirent* entry = readdir(dir)) {
     const char* n = entry->d_name;
-    bool match = strcasecmp(n, base.c_str()) == 0;
-    if (!match) {
-      std::string with_exe = base + ".exe", with_com = base + ".com";
-      match = strcasecmp(n, with_exe.c_str()) == 0 || strcasecmp(n, with_com.c_str()) == 0;
-    }
-    if (match) {
+    for (std::size_t rank = 0; rank < found_rank; ++rank) {
+      std::string candidate = base + extensions[rank];
+      if (strcasecmp(n, candidate.c_str()) != 0) continue;
       struct stat st;
       if (stat(n, &st) == 0 && S_ISREG(st.st_mode)) {
         found = n;
-        break;
+        found_rank = rank;
       }
+      break;
     }
   }
   closedir(dir);
@@ -98,6 +111,8 @@ void SetProgramLauncher(std::function<void(const std::string&)> launcher) {
 }
 
 void StartProgram(const std::string& name) {
+  // A break already typed ends this program before anything starts.
+  CheckBreak();
   std::string path = FindProgram(name);
   // A spare descriptor is needed to start a program at all.
   int probe = dup(0);
@@ -109,6 +124,7 @@ void StartProgram(const std::string& name) {
     g_launcher(path);
     throw ProgramExit{0, path};
   }
+  std::fflush(nullptr);
   LeaveFullScreen();
   std::fflush(nullptr);
   char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
@@ -123,6 +139,8 @@ void EndProgram() { throw ProgramExit{0, {}}; }
 int RunProgram(const ProgramOptions& options, const std::function<void()>& main) {
   int code = 0;
   std::string message;
+  // Before the console starts ncurses, which would take these signals.
+  InstallSignalHandlers();
   try {
     Console& console = TheConsole();
     console.break_enabled = options.break_ends_program;
@@ -134,6 +152,9 @@ int RunProgram(const ProgramOptions& options, const std::function<void()>& main)
     code = 0;
   } catch (const RuntimeError& error) {
     message = error.what();
+    code = 255;
+  } catch (const std::bad_alloc&) {
+    message = ErrorText(err::kOutOfMemory);
     code = 255;
   }
   CloseAllFiles();

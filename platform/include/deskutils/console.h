@@ -25,18 +25,24 @@ class Backend {
   virtual void beep() {}
   // True when a person could see and type into it (not headless).
   virtual bool interactive() const { return false; }
+  // True when the screen shows colours (a monochrome terminal does not).
+  virtual bool colour() const { return true; }
 };
 
 // Keeps every cell and takes input only from what a test queues.
 class HeadlessBackend : public Backend {
  public:
+  // A program's own headless console has no one to queue input, so its
+  // waits really wait; a test's returns at once.
+  explicit HeadlessBackend(bool waits = false) : waits_(waits) {}
   void present(Screen&) override { ++presents_; }
-  void wait_input(EventQueue&, int) override {}
+  void wait_input(EventQueue& queue, int timeout_ms) override;
   void beep() override { ++beeps_; }
   int beeps() const { return beeps_; }
   int presents() const { return presents_; }
 
  private:
+  bool waits_;
   int beeps_ = 0;
   int presents_ = 0;
 };
@@ -65,6 +71,10 @@ class Console {
   uint8_t text_fg = 7;
   uint8_t text_bg = 0;
   TextTarget* text_target = nullptr;  // null: the text screen
+  // While graphics mode shows its frame (a window, a frame file), present
+  // and pump go here; it passes on to the back end what it does not take
+  // itself. Not owned.
+  Backend* graphics_display = nullptr;
 
   // Ctrl+C (character 3) and SIGINT end the program where this is set.
   bool break_enabled = false;

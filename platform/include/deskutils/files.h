@@ -1,4 +1,11 @@
 // Numbered files and devices ("LPT1:", "PRN"), read and written as bytes.
+//
+// File numbers run from 1 to 255. Errors: 52 for a number outside that
+// range or not open, 53 for a missing file, 76 for a missing directory,
+// 75 when access is refused, 64 for a bad name, 55 for a number already
+// open, 67 when no more files can be open, 54 for an operation the mode
+// does not allow. The printer device raises 25 when it cannot be opened or
+// started, 57 when a write fails and 24 when it takes nothing in time.
 #pragma once
 
 #include <cstdint>
@@ -18,11 +25,15 @@ bool AtEndOfFile(int number);
 // CR or CR LF ends a line; a lone LF is text; NUL is dropped; Ctrl+Z ends
 // the file. Past the end: 62.
 std::string ReadLine(int number);
+// The same, into the caller's text, whose storage is reused: for readers
+// that take millions of lines.
+void ReadLine(int number, std::string& line);
 // The next number of the file as a single-precision value; none: 62.
 float ReadNumber(int number);
 // 1-based position of the next byte to read.
 int32_t FilePosition(int number);
 void SetFilePosition(int number, int32_t position);
+// 1 to 255; 255 adds no line breaks. Files start at 255, the printer at 80.
 void SetLineWidth(int number, int width);
 // Drive letter, ":", "\" and the path; "\" at the end only at a root.
 std::string CurrentDirectory();
@@ -34,5 +45,9 @@ void PrintTab(int number, int column);
 void PrintSpaces(int number, int count);
 // "##": a whole number right-aligned in two characters.
 void PrintWithFormat(int number, const std::string& format, double value);
+
+// How long the printer may neither take data nor fail before 24 "Device
+// timeout" (30 seconds); tests shorten it.
+void SetDeviceTimeout(int milliseconds);
 
 }  // namespace du

@@ -19,6 +19,10 @@ struct KeyEvent {
   bool operator==(const KeyEvent&) const = default;
 };
 
+// Mouse events at a cell. The second press of a button on the same cell
+// within half a second comes as DoubleClick in place of Press; its release
+// follows as usual. Terminals report no key releases: nothing queues a key
+// up, and whoever needs one takes it to follow each key press at once.
 struct MouseEvent {
   enum class Kind : uint8_t { Press, Release, DoubleClick, Move, WheelUp, WheelDown };
   Kind kind = Kind::Press;
@@ -39,6 +43,14 @@ class EventQueue {
   bool empty() const { return events_.empty(); }
   std::size_t size() const { return events_.size(); }
   void clear() { events_.clear(); }
+  // True when a key of this character waits (the break check looks for 3).
+  bool has_key_char(uint8_t ch) const {
+    for (const auto& event : events_) {
+      const auto* key = std::get_if<KeyEvent>(&event);
+      if (key && key->ch == ch) return true;
+    }
+    return false;
+  }
 
  private:
   std::deque<InputEvent> events_;

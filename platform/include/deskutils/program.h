@@ -37,10 +37,15 @@ std::string FindProgram(const std::string& name);
 // ProgramExit{0, path}.
 void SetProgramLauncher(std::function<void(const std::string& path)> launcher);
 
-// Ends the program with BreakRequest when a break is pending and enabled.
+// Ends the program with BreakRequest when break ends this program and a
+// break is pending: a SIGINT, or the break key (character 3) typed and not
+// yet read. Elsewhere a break is forgotten and 3 stays an ordinary key.
 void CheckBreak();
-// Notes a break (the break key, SIGINT); CheckBreak acts on it.
+// Notes a break (the break key, SIGINT); CheckBreak acts on it. Safe in a
+// signal handler.
 void RequestBreak();
+// True while a noted break waits for CheckBreak.
+bool BreakPending();
 
 // Reads a DESKUTILS_ setting; fallback when unset or empty.
 std::string Setting(const char* name, const std::string& fallback = "");

@@ -1,0 +1,11 @@
+// Tabs of a topic line become blanks up to the next stop; the stops lie at
+// the 1-based columns 4, 8, 12 and so on.
+#pragma once
+
+#include <string>
+
+namespace help {
+
+std::string ExpandTabs(const std::string& line);
+
+}  // namespace help

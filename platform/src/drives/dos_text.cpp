@@ -1,0 +1,32 @@
+#include "deskutils/drives.h"
+
+namespace du {
+
+std::string DosUpper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string CleanListText(std::string_view text) {
+  std::string out;
+  bool in_brackets = false;
+  for (char c : text) {
+    if (in_brackets) {
+      if (c == ']') in_brackets = false;
+    } else if (c == '[') {
+      in_brackets = true;
+    } else if (c != ' ' && c != '\t') {
+      out += c;
+    }
+  }
+  return DosUpper(out);
+}
+
+std::string JoinDosPath(const std::string& directory, const std::string& name) {
+  if (!directory.empty() && directory.back() == '\\') return directory + name;
+  return directory + "\\" + name;
+}
+
+}  // namespace du

@@ -1,0 +1,121 @@
+#include "dir_list.h"
+
+#include <algorithm>
+
+#include "deskutils/forms.h"
+#include "forms/names.h"
+
+namespace du::lists {
+
+DirListControl::DirListControl(LoadedForm& form, const ControlDesign& design, int index,
+                               const DriveTable& drives)
+    : RowListControl(form, design, index, drives) {
+  std::string start = drives_.current_directory(drives_.current_drive());
+  fill(drives_.resolve(start, start));
+}
+
+void DirListControl::fill(ResolvedDirectory dir) {
+  std::vector<std::string> subdirs, hosts;
+  for (auto& e : drives_.list(dir)) {
+    if (e.kind != EntryKind::Directory || e.hidden()) continue;
+    subdirs.push_back(DosUpper(e.name));
+    hosts.push_back(std::move(e.name));
+  }
+  dir_ = std::move(dir);
+  subdirs_ = std::move(subdirs);
+  subdir_hosts_ = std::move(hosts);
+  rows_.selected = row_of_item(-1);
+  rows_.top = 0;
+  rows_.show_selected(row_count(), visible_rows());
+}
+
+std::optional<ResolvedDirectory> DirListControl::shown_directory(const std::string& cleaned) const {
+  std::string here = CleanListText(dir_.dos_path);
+  if (cleaned == here) return dir_;
+  // A level above: the shown path goes on from it at a backslash.
+  bool root = cleaned.size() == 3 && cleaned.compare(0, 3, here, 0, 3) == 0;
+  if (root || (cleaned.size() > 3 && here.size() > cleaned.size() &&
+               here.compare(0, cleaned.size(), cleaned) == 0 && here[cleaned.size()] == '\\')) {
+    int names = root ? 0 : static_cast<int>(std::count(cleaned.begin() + 3, cleaned.end(), '\\')) + 1;
+    std::size_t end = 0;
+    for (int i = 0; i < names; ++i) end = dir_.host_path.find('/', end + (i ? 1 : 0));
+    ResolvedDirectory up{dir_.drive, names ? dir_.host_path.substr(0, end) : std::string(), level(names)};
+    return up;
+  }
+  // A subdirectory: the shown path, a backslash and one of its names.
+  std::size_t prefix = here.size() + (here.size() > 3 ? 1 : 0);
+  if (cleaned.size() <= prefix || cleaned.compare(0, here.size(), here) != 0 ||
+      (here.size() > 3 && cleaned[here.size()] != '\\'))
+    return std::nullopt;
+  std::string_view name = std::string_view(cleaned).substr(prefix);
+  for (std::size_t i = 0; i < subdirs_.size(); ++i) {
+    if (CleanListText(subdirs_[i]) != name) continue;
+    std::string host = dir_.host_path.empty() ? subdir_hosts_[i] : dir_.host_path + "/" + subdir_hosts_[i];
+    return ResolvedDirectory{dir_.drive, host, JoinDosPath(dir_.dos_path, subdirs_[i])};
+  }
+  return std::nullopt;
+}
+
+void DirListControl::set_path(const std::string& text) {
+  std::string cleaned = CleanListText(text);
+  auto shown = shown_directory(cleaned);
+  ResolvedDirectory dir = shown ? *shown : drives_.resolve(cleaned, dir_.dos_path);
+  if (dir.dos_path == dir_.dos_path) return;
+  fill(std::move(dir));
+  invalidate();
+  fire(Event::Change);
+}
+
+int DirListControl::level_count() const {
+  const std::string& p = dir_.dos_path;
+  if (p.size() <= 3) return 1;
+  return 1 + static_cast<int>(std::count(p.begin() + 2, p.end(), '\\'));
+}
+
+std::string DirListControl::level(int n) const {
+  if (n == 0) return dir_.dos_path.substr(0, 3);
+  std::size_t end = 2;
+  for (int i = 0; i < n && end != std::string::npos; ++i) end = dir_.dos_path.find('\\', end + 1);
+  return dir_.dos_path.substr(0, end);
+}
+
+std::string DirListControl::list_item(int n) const {
+  if (n >= 0 && n < list_count()) return JoinDosPath(dir_.dos_path, subdirs_[static_cast<std::size_t>(n)]);
+  if (n < 0 && -n <= level_count()) return level(level_count() + n);
+  return {};
+}
+
+void DirListControl::highlighted(int) { fire(Event::Click); }
+
+void DirListControl::opened(int row) { set_path(list_item(item_of_row(row))); }
+
+std::string DirListControl::row_text(int row) const {
+  int levels = level_count();
+  if (row == 0) return level(0);
+  if (row < levels) {
+    std::string p = level(row);
+    return std::string(static_cast<std::size_t>(row), ' ') + p.substr(p.rfind('\\') + 1);
+  }
+  return std::string(static_cast<std::size_t>(levels), ' ') + subdirs_[static_cast<std::size_t>(row - levels)];
+}
+
+std::optional<int> DirListControl::integer_property(std::string_view name) const {
+  if (forms::SameName(name, "ItemCount")) return list_count();
+  if (forms::SameName(name, "SelectedIndex")) return item_of_row(rows_.selected);
+  return Control::integer_property(name);
+}
+
+std::optional<std::string> DirListControl::text_property(std::string_view name) const {
+  if (forms::SameName(name, "Path")) return dir_.dos_path;
+  return Control::text_property(name);
+}
+
+bool DirListControl::set_text_property(std::string_view name, const std::string& value) {
+  if (forms::SameName(name, "Path")) {
+    set_path(value);
+    return true;
+  }
+  return Control::set_text_property(name, value);
+}
+
+}  // namespace du::lists

@@ -1,0 +1,120 @@
+#include "row_list.h"
+
+#include <algorithm>
+
+namespace du::lists {
+
+namespace {
+constexpr uint8_t kArrowUp = 24;
+constexpr uint8_t kArrowDown = 25;
+constexpr uint8_t kTrack = 176;
+constexpr uint8_t kThumb = 219;
+}  // namespace
+
+void RowList::show_selected(int count, int visible) {
+  if (visible <= 0) return;
+  if (selected >= 0) {
+    if (selected < top) top = selected;
+    if (selected >= top + visible) top = selected - visible + 1;
+  }
+  top = std::clamp(top, 0, std::max(0, count - visible));
+}
+
+void RowList::scroll(int by, int count, int visible) {
+  top = std::clamp(top + by, 0, std::max(0, count - visible));
+}
+
+std::optional<int> RowList::moved_by(const KeyEvent& key, int count, int visible) const {
+  if (count <= 0 || key.ch != 0) return std::nullopt;
+  int page = std::max(1, visible - 1);
+  int from = selected < 0 ? 0 : selected;
+  int to;
+  switch (key.scan) {
+    case scan::kUp:
+      to = selected < 0 ? 0 : from - 1;
+      break;
+    case scan::kDown:
+      to = selected < 0 ? 0 : from + 1;
+      break;
+    case scan::kPgUp:
+      to = from - page;
+      break;
+    case scan::kPgDn:
+      to = from + page;
+      break;
+    case scan::kHome:
+    case scan::kCtrlHome:
+      to = 0;
+      break;
+    case scan::kEnd:
+    case scan::kCtrlEnd:
+      to = count - 1;
+      break;
+    default:
+      return std::nullopt;
+  }
+  return std::clamp(to, 0, count - 1);
+}
+
+void RowList::draw(Canvas& canvas, int count, bool focused, const RowColours& c,
+                   const std::function<std::string(int)>& row_text) const {
+  int h = canvas.height(), w = canvas.width();
+  canvas.fill(' ', c.fg, c.bg);
+  canvas.frame(FrameStyle::Single, c.fg, c.bg);
+  int visible = VisibleRows(h);
+  int inner = std::max(0, w - 2);
+  for (int i = 0; i < visible && top + i < count; ++i) {
+    int row = top + i;
+    bool hot = row == selected;
+    uint8_t fg = hot ? (focused ? c.selected_fg : c.bg) : c.fg;
+    uint8_t bg = hot ? (focused ? c.selected_bg : c.fg) : c.bg;
+    std::string text = row_text(row);
+    text.resize(static_cast<std::size_t>(inner), ' ');
+    canvas.text(1 + i, 1, text, fg, bg);
+  }
+  if (count > visible && visible >= 2) {
+    int col = w - 1;
+    canvas.put(1, col, kArrowUp, c.fg, c.bg);
+    canvas.put(visible, col, kArrowDown, c.fg, c.bg);
+    int track = visible - 2;
+    for (int i = 0; i < track; ++i) canvas.put(2 + i, col, kTrack, c.fg, c.bg);
+    if (track > 0) {
+      int span = std::max(1, count - visible);
+      int thumb = static_cast<int>(static_cast<long long>(top) * (track - 1) / span);
+      canvas.put(2 + thumb, col, kThumb, c.fg, c.bg);
+    }
+  }
+}
+
+std::optional<RowList::Hit> RowList::mouse(const MouseEvent& event, int row, int col, int height,
+                                           int width, int count) {
+  int visible = VisibleRows(height);
+  using Kind = MouseEvent::Kind;
+  if (event.kind == Kind::WheelUp || event.kind == Kind::WheelDown) {
+    scroll(event.kind == Kind::WheelUp ? -3 : 3, count, visible);
+    return Hit{};
+  }
+  if (event.kind != Kind::Press && event.kind != Kind::DoubleClick) return std::nullopt;
+  if (row < 1 || row > visible) return std::nullopt;
+  if (col == width - 1 && count > visible && visible >= 2) {
+    // The scroll bar: arrows move a row, the track a page.
+    if (row == 1) {
+      scroll(-1, count, visible);
+    } else if (row == visible) {
+      scroll(1, count, visible);
+    } else {
+      int track = visible - 2;
+      int span = std::max(1, count - visible);
+      int thumb = 2 + (track > 0 ? static_cast<int>(static_cast<long long>(top) * (track - 1) / span) : 0);
+      if (row < thumb) scroll(-(visible - 1), count, visible);
+      if (row > thumb) scroll(visible - 1, count, visible);
+    }
+    return Hit{};
+  }
+  if (col < 1 || col >= width - 1) return std::nullopt;
+  int hit = top + row - 1;
+  if (hit >= count) return Hit{};
+  return Hit{hit, event.kind == Kind::DoubleClick};
+}
+
+}  // namespace du::lists

@@ -1,0 +1,178 @@
+// Drives over host directories: the map, the current directory, listings
+// and their attributes.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "deskutils/drives.h"
+#include "deskutils/errors.h"
+#include "deskutils/files.h"
+#include "drives/error_of.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using du::test::ErrorOf;
+
+class HostTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/drives-test-XXXXXX";
+    root_ = mkdtemp(tmpl);
+  }
+  void TearDown() override {
+    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(root_);
+  }
+  void file(const std::string& name) { std::ofstream(root_ + "/" + name) << "x"; }
+  void dir(const std::string& name) { fs::create_directories(root_ + "/" + name); }
+  std::string root_;
+};
+
+// The names of a host directory in readdir order.
+std::vector<std::string> ReaddirOrder(const std::string& path) {
+  std::vector<std::string> names;
+  DIR* d = opendir(path.c_str());
+  while (dirent* e = readdir(d))
+    if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+  closedir(d);
+  return names;
+}
+
+TEST_F(HostTree, ListingFollowsReaddirOrderWithoutDots) {
+  for (const char* n : {"b.txt", "a.txt", "zz", "m.md"}) file(n);
+  dir("sub");
+  du::HostDrive drive(root_);
+  std::vector<std::string> names;
+  for (const auto& e : drive.list("", false)) names.push_back(e.name);
+  EXPECT_EQ(names, ReaddirOrder(root_));
+}
+
+TEST_F(HostTree, KindsAndAttributes) {
+  file("plain.txt");
+  file(".hidden");
+  file("ro.txt");
+  chmod((root_ + "/ro.txt").c_str(), 0444);
+  dir("sub");
+  symlink("sub", (root_ + "/linkdir").c_str());
+  symlink("plain.txt", (root_ + "/linkfile").c_str());
+  symlink("gone", (root_ + "/dangling").c_str());
+  mkfifo((root_ + "/fifo").c_str(), 0644);
+  du::HostDrive drive(root_);
+  std::map<std::string, du::DirEntry> by_name;
+  for (const auto& e : drive.list("", true)) by_name[e.name] = e;
+  EXPECT_EQ(by_name["plain.txt"].kind, du::EntryKind::File);
+  EXPECT_FALSE(by_name["plain.txt"].read_only);
+  EXPECT_TRUE(by_name["ro.txt"].read_only);
+  EXPECT_TRUE(by_name[".hidden"].hidden());
+  EXPECT_EQ(by_name["sub"].kind, du::EntryKind::Directory);
+  EXPECT_EQ(by_name["linkdir"].kind, du::EntryKind::Other) << "a link to a directory is no subdirectory";
+  EXPECT_EQ(by_name["linkfile"].kind, du::EntryKind::File);
+  EXPECT_EQ(by_name["dangling"].kind, du::EntryKind::Other);
+  EXPECT_TRUE(by_name["fifo"].system());
+}
+
+TEST_F(HostTree, AKeptListingFollowsEveryChange) {
+  dir("d");
+  file("d/one");
+  du::HostDrive drive(root_, 0);  // every listing may be kept
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const auto& e : drive.list("d", false)) out.push_back(e.name);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  auto later = [] { usleep(30'000); };  // past the timestamp tick
+  EXPECT_EQ(names(), (std::vector<std::string>{"one"}));
+  later();
+  file("d/two");
+  EXPECT_EQ(names(), (std::vector<std::string>{"one", "two"}));
+  later();
+  fs::rename(root_ + "/d/one", root_ + "/d/three");
+  EXPECT_EQ(names(), (std::vector<std::string>{"three", "two"}));
+  later();
+  fs::remove_all(root_ + "/d");
+  EXPECT_EQ(ErrorOf([&] { drive.list("d", false); }), du::err::kPathNotFound);
+  dir("d");
+  EXPECT_EQ(names(), std::vector<std::string>{});
+}
+
+TEST_F(HostTree, ErrorsOfDrivesAndDirectories) {
+  dir("sub");
+  du::HostDrive missing(root_ + "/none");
+  EXPECT_EQ(ErrorOf([&] { missing.list("", false); }), du::err::kDiskNotReady);
+  EXPECT_EQ(ErrorOf([&] { missing.check_ready(); }), du::err::kDiskNotReady);
+  du::HostDrive drive(root_);
+  EXPECT_EQ(ErrorOf([&] { drive.list("nosuch", false); }), du::err::kPathNotFound);
+  if (geteuid() != 0) {
+    chmod(root_.c_str(), 0);
+    EXPECT_EQ(ErrorOf([&] { drive.list("", false); }), du::err::kDiskNotReady);
+  }
+}
+
+TEST_F(HostTree, ResolvesCaseInsensitivelyThroughTheTable) {
+  dir("Work/Sub");
+  auto drives = du::DriveTable::FromMap("C=" + root_, "/");
+  auto r = drives.resolve("C:\\WORK\\SUB", "C:\\");
+  EXPECT_EQ(r.host_path, "Work/Sub");
+  EXPECT_EQ(r.dos_path, "C:\\WORK\\SUB");
+  // A link to a directory cannot be entered as one.
+  symlink("Work", (root_ + "/link").c_str());
+  EXPECT_EQ(ErrorOf([&] { drives.resolve("C:\\LINK", "C:\\"); }), du::err::kPathNotFound);
+}
+
+TEST_F(HostTree, DriveMapAndCurrentDirectoryFromTheLongestPrefix) {
+  dir("usb/docs");
+  dir("Work/Deep");
+  std::string map = "C=" + root_ + ";d=" + root_ + "/usb;x;Q=";
+  auto at_deep = du::DriveTable::FromMap(map, root_ + "/Work/Deep");
+  EXPECT_EQ(at_deep.letters(), (std::vector<char>{'C', 'D'}));
+  EXPECT_EQ(at_deep.current_drive(), 'C');
+  EXPECT_EQ(at_deep.current_directory('C'), "C:\\WORK\\DEEP");
+  EXPECT_EQ(at_deep.current_directory('D'), "D:\\");
+
+  auto at_usb = du::DriveTable::FromMap(map, root_ + "/usb/docs");
+  EXPECT_EQ(at_usb.current_drive(), 'D');
+  EXPECT_EQ(at_usb.current_directory('D'), "D:\\DOCS");
+  EXPECT_EQ(at_usb.current_directory('C'), "C:\\");
+
+  auto at_root = du::DriveTable::FromMap(map, root_);
+  EXPECT_EQ(at_root.current_directory('C'), "C:\\");
+
+  // Outside every drive: the first drive's root.
+  auto outside = du::DriveTable::FromMap("E=" + root_ + "/usb", "/");
+  EXPECT_EQ(outside.current_drive(), 'E');
+  EXPECT_EQ(outside.current_directory('E'), "E:\\");
+
+  auto fallback = du::DriveTable::FromMap("", "/usr");
+  EXPECT_EQ(fallback.letters(), (std::vector<char>{'C'}));
+  EXPECT_EQ(fallback.current_directory('C'), "C:\\USR");
+}
+
+TEST_F(HostTree, TheCurrentDirectoryIsTheOneTheProcessStandsIn) {
+  // "work" comes first in directory order only if created first; the
+  // process stands in "WORK", and its DOS path must lead back there.
+  dir("work");
+  dir("WORK/inner");
+  auto drives = du::DriveTable::FromMap("C=" + root_, root_ + "/WORK");
+  auto r = drives.resolve("C:", "C:\\");
+  EXPECT_EQ(r.host_path, "WORK");
+  EXPECT_EQ(drives.resolve("INNER", r.dos_path).host_path, "WORK/inner");
+}
+
+TEST(CurrentDirectory, TheProcesssDirectoryOnTheDefaultDrive) {
+  if (std::getenv("DESKUTILS_DRIVES")) GTEST_SKIP() << "a drive map is set";
+  std::string expected = "C:" + fs::current_path().string();
+  for (char& c : expected) c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(du::CurrentDirectory(), expected);
+}
+
+}  // namespace

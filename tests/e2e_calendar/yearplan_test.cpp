@@ -1,0 +1,200 @@
+// The calendar printer as a person runs it: the real program in an 80 x 25
+// tmux pane, the printer and the speaker in files, a probe as "utils".
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "harness/tmux.h"
+
+namespace {
+
+using du::test::SuiteDir;
+using du::test::TmuxSession;
+
+std::string Golden(int year) {
+  std::ifstream in(std::string(FIXTURE_DIR) + "/calendar/year_" + std::to_string(year) + ".txt",
+                   std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Pairs(int refusals, int ticks) {
+  std::string tones;
+  for (int i = 0; i < refusals; ++i)
+    tones += "400 " + std::to_string(ticks) + "\n200 " + std::to_string(ticks) + "\n";
+  return tones;
+}
+
+class Yearplan : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.add_suite_program("yearplan");
+    dir_.add_test_program("screen_probe", "utils");
+  }
+
+  // Starts the program with the printer going to the target given.
+  void Start(std::string printer = "") {
+    if (printer.empty()) printer = dir_.file_path("lpt1.out");
+    session_ = std::make_unique<TmuxSession>(
+        "./yearplan", dir_.path(),
+        du::test::Environment{{"DESKUTILS_LPT1", printer}, {"DESKUTILS_TONES", dir_.file_path("tones")}});
+    ASSERT_TRUE(session_->started());
+    ASSERT_TRUE(session_->wait_for("To print calendar enter year")) << session_->screen_text();
+  }
+  TmuxSession& t() { return *session_; }
+
+  // Types a year or a number of copies, ended by Enter.
+  void Enter(const std::string& digits) {
+    if (!digits.empty()) t().type(digits);
+    t().send_key("Enter");
+  }
+  bool UtilsStarted() { return t().wait_for("Probe ready"); }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(dir_.file_path(name)); }
+  std::string Tones() const { return Exists("tones") ? dir_.read_file("tones") : ""; }
+  // Waits until the tones file holds this many lines.
+  bool WaitTones(std::size_t lines) const {
+    for (int i = 0; i < 100; ++i) {
+      std::string tones = Tones();
+      if (static_cast<std::size_t>(std::count(tones.begin(), tones.end(), '\n')) >= lines) return true;
+      usleep(50000);
+    }
+    return false;
+  }
+
+  SuiteDir dir_;
+  std::unique_ptr<TmuxSession> session_;
+};
+
+TEST_F(Yearplan, ScreensAtEachPromptThenPagesThenUtils) {
+  Start();
+  // The year prompt: shade, title box and the year box in their colours.
+  std::string shade_row;
+  for (int i = 0; i < 80; ++i) shade_row += "▒";
+  EXPECT_EQ(t().row(24), shade_row);
+  auto shade = t().cell(24, 79);
+  EXPECT_EQ(shade.ch, "▒");
+  EXPECT_EQ(shade.fg, 2);
+  EXPECT_EQ(shade.bg, 1);
+  EXPECT_NE(t().row(2).find("║         PRINT CALENDAR           ║"), std::string::npos);
+  EXPECT_EQ(t().cell(2, 32).fg, 4);
+  EXPECT_EQ(t().cell(2, 32).bg, 7);
+  EXPECT_EQ(t().cell(9, 9).fg, 0);
+  EXPECT_EQ(t().cell(9, 9).bg, 7);
+  EXPECT_NE(t().row(11).find("▒  99 to exit  ▒"), std::string::npos);
+  EXPECT_FALSE(t().cursor_visible());
+
+  Enter("1995");
+  ASSERT_TRUE(t().wait_for("SELECT PRINTER")) << t().screen_text();
+  EXPECT_NE(t().row(15).find("│      Select a number:"), std::string::npos) << t().screen_text();
+  EXPECT_EQ(t().cell(8, 32).bg, 2);
+  EXPECT_NE(t().row(9).find("│995"), std::string::npos) << t().screen_text();
+
+  t().type("3");
+  ASSERT_TRUE(t().wait_for("MAKE SURE THE PRINTER IS ONLINE")) << t().screen_text();
+  EXPECT_NE(t().row(16).find("How many copies do you want to print (up to 50): "), std::string::npos);
+  EXPECT_EQ(t().cell(16, 20).bg, 3);
+
+  Enter("2");
+  ASSERT_TRUE(UtilsStarted()) << t().screen_text();
+  EXPECT_EQ(dir_.read_file("lpt1.out"), Golden(1995) + Golden(1995));
+  EXPECT_EQ(Tones(), "");
+}
+
+TEST_F(Yearplan, NinetyNineStartsUtilsWithoutThePrinter) {
+  Start();
+  Enter("0099");  // leading zeros are not taken
+  ASSERT_TRUE(UtilsStarted()) << t().screen_text();
+  EXPECT_FALSE(Exists("lpt1.out"));
+}
+
+TEST_F(Yearplan, RefusedEntriesSoundTonesAndAskAgain) {
+  Start();
+  Enter("");  // Enter alone: "0", tones, the prompt again
+  ASSERT_TRUE(WaitTones(2));
+  Enter("1583");
+  Enter("100");
+  ASSERT_TRUE(WaitTones(6));
+  ASSERT_TRUE(t().wait_stable());
+  EXPECT_NE(t().row(9).find("(since 1584):                 │"), std::string::npos) << t().screen_text();
+
+  t().type("20156");  // the fifth digit is not taken
+  ASSERT_TRUE(t().wait_for_row(9, "1584): 2015 ")) << t().screen_text();
+  t().send_key("BSpace");
+  ASSERT_TRUE(t().wait_for_row(9, "1584): 201  ")) << t().screen_text();
+  Enter("5");
+  ASSERT_TRUE(t().wait_for("SELECT PRINTER"));
+  t().type("a");
+  t().send_keys({"Left", "Enter", "Escape"});
+  ASSERT_TRUE(t().wait_stable());  // past the Esc delay, so "4" stays a key of its own
+  EXPECT_EQ(t().cell(15, 47).ch, " ");
+  t().type("4");
+  ASSERT_TRUE(t().wait_for("MAKE SURE THE PRINTER IS ONLINE"));
+  Enter("0");
+  Enter("51");
+  ASSERT_TRUE(WaitTones(10));
+  t().type("503");  // the third digit is not taken
+  ASSERT_TRUE(t().wait_for_row(16, "(up to 50): 50 ")) << t().screen_text();
+  t().send_key("Enter");
+  ASSERT_TRUE(UtilsStarted()) << t().screen_text();
+  EXPECT_EQ(Tones(), Pairs(5, 3));
+  std::string pages;
+  for (int i = 0; i < 50; ++i) pages += Golden(2015);
+  EXPECT_EQ(dir_.read_file("lpt1.out"), pages);
+}
+
+TEST_F(Yearplan, PrinterFaultsEndInTheErrorBoxThenUtils) {
+  struct Case {
+    std::string printer;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"/nonexistent/dir/lpt1", "Device fault"},
+      {"|cat >/dev/null; exit 1", "Device fault"},
+      {"/dev/full", "Device I/O error"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir_.file_path("tones"));
+    Start(c.printer);
+    Enter("2000");
+    ASSERT_TRUE(t().wait_for("SELECT PRINTER"));
+    t().type("1");
+    ASSERT_TRUE(t().wait_for("MAKE SURE"));
+    Enter("1");
+    ASSERT_TRUE(t().wait_for("ERROR")) << c.printer << "\n" << t().screen_text();
+    EXPECT_TRUE(t().wait_for(c.message)) << c.printer << "\n" << t().screen_text();
+    EXPECT_TRUE(WaitTones(2));
+    EXPECT_EQ(Tones(), Pairs(1, 1)) << c.printer;
+    t().send_key("Enter");
+    EXPECT_TRUE(UtilsStarted()) << c.printer << "\n" << t().screen_text();
+  }
+}
+
+TEST_F(Yearplan, NoUtilsEndsInTheBoxThenTheUntrappedReport) {
+  std::filesystem::remove(dir_.file_path("utils"));
+  Start();
+  Enter("99");
+  ASSERT_TRUE(t().wait_for("ERROR")) << t().screen_text();
+  EXPECT_TRUE(t().wait_for("File not found")) << t().screen_text();
+  t().send_key("Enter");
+  EXPECT_EQ(t().wait_exit(), 255);
+  EXPECT_TRUE(t().wait_for("File not found")) << t().screen_text();
+  EXPECT_TRUE(t().terminal_restored());
+}
+
+TEST_F(Yearplan, BreakAtAPromptEndsWithoutUtils) {
+  Start();
+  t().type("19");
+  t().send_key("C-c");
+  EXPECT_EQ(t().wait_exit(), 0);
+  EXPECT_TRUE(t().wait_for("*Break*")) << t().screen_text();
+  EXPECT_FALSE(t().wait_for("Probe ready", 300));
+  EXPECT_TRUE(t().terminal_restored());
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include "clock_face.h"
+#include "deskutils/console.h"
+#include "deskutils/datetime.h"
+#include "deskutils/graphics.h"
+#include "graphics/frame_png.h"
+#include "harness/tmux.h"
+
+namespace du::test {
+namespace {
+
+constexpr const char* kStart = "1995-09-30T10:00:05";
+
+// A suite folder with the clock, its format files and stand-ins for the
+// programs it starts, which say that they ran.
+struct ClockDir {
+  ClockDir() {
+    dir.add_suite_program("monitor");
+    dir.add_suite_file("casform.idx");
+    dir.add_suite_file("datform.idx");
+    for (const char* name : {"utils", "bio"}) {
+      std::string upper = name;
+      for (char& ch : upper) ch = static_cast<char>(std::toupper(ch));
+      dir.write_file(name, "#!/bin/sh\necho " + upper + " STARTED\n");
+      chmod(dir.file_path(name).c_str(), 0755);
+    }
+  }
+  SuiteDir dir;
+};
+
+// The frames the clock shows after each of its first updates from the
+// start instant, computed in-process with the same code.
+std::vector<Frame> ReplayFrames(const std::string& directory, int updates) {
+  auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(directory);
+  auto console = MakeHeadlessConsole();
+  ConsoleScope console_scope(*console);
+  GraphicsDevice device(GraphicsKind::Offscreen);
+  GraphicsScope graphics_scope(device);
+  LocalMicroseconds now = 0;
+  ParseInstant(kStart, now);
+  TimeSourceScope time_scope([&now] { return now; });
+  monitor::ClockFace face;
+  face.SetUp();
+  std::vector<Frame> frames;
+  for (int i = 0; i < updates; ++i) {
+    EXPECT_TRUE(face.Pass());
+    frames.push_back(device.frame());
+    now += 1000000;
+  }
+  std::filesystem::current_path(previous);
+  return frames;
+}
+
+// The index of the replayed frame the image shows exactly, or -1.
+int MatchingFrame(const RgbImage& image, const std::vector<Frame>& frames) {
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    if (DifferingPixels(image, frames[i]) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+TEST(ClockEndToEnd, WithoutGraphicsExplainsAndAnyKeyStartsBio) {
+  for (const char* key : {"x", "Up"}) {
+    ClockDir c;
+    TmuxSession t("./monitor", c.dir.path(), {{"DESKUTILS_GRAPHICS", "none"}});
+    ASSERT_TRUE(t.wait_for("Press any key to exit.")) << t.screen_text();
+    EXPECT_EQ(t.row(0), std::string("NO VGA MONITOR DETECTED").append(57, ' '));
+    EXPECT_EQ(t.row(1).substr(0, 58), "This module requires VGA colour high-resolution graphics. ");
+    EXPECT_EQ(t.row(2).substr(0, 40), "Cannot continue. Press any key to exit. ");
+    EXPECT_EQ(t.cursor(), (std::pair{2, 39}));
+    t.send_key(key);
+    EXPECT_TRUE(t.wait_for("BIO STARTED")) << key << "\n" << t.screen_text();
+    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_TRUE(t.terminal_restored());
+  }
+}
+
+TEST(ClockEndToEnd, BreakWhileWaitingForTheKeyStartsNothing) {
+  ClockDir c;
+  TmuxSession t("./monitor", c.dir.path(), {{"DESKUTILS_GRAPHICS", "none"}});
+  ASSERT_TRUE(t.wait_for("Press any key to exit.")) << t.screen_text();
+  t.send_key("C-c");
+  EXPECT_TRUE(t.wait_for("*Break*")) << t.screen_text();
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_EQ(t.screen_text().find("BIO STARTED"), std::string::npos);
+  EXPECT_TRUE(t.terminal_restored());
+}
+
+TEST(ClockEndToEnd, OffscreenFrameFollowsTheTimeAndAKeyStartsUtils) {
+  ClockDir c;
+  std::string frame = c.dir.file_path("frame.png");
+  TmuxSession t("./monitor", c.dir.path(),
+                {{"DESKUTILS_GRAPHICS", "offscreen"}, {"DESKUTILS_FRAME", frame}, {"DESKUTILS_NOW", kStart}});
+  auto frames = ReplayFrames(c.dir.path(), 12);
+  // Two different updates seen in the file, each exactly as replayed.
+  std::set<int> seen;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+  while (seen.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+    RgbImage image;
+    if (ReadPng(frame, image)) {
+      int match = MatchingFrame(image, frames);
+      ASSERT_GE(match, 0) << "the frame file shows no replayed update";
+      seen.insert(match);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  EXPECT_EQ(seen.size(), 2u);
+  t.send_key("Enter");
+  EXPECT_TRUE(t.wait_for("UTILS STARTED")) << t.screen_text();
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_TRUE(t.terminal_restored());
+}
+
+TEST(ClockEndToEnd, MissingFormatFileEndsWithItsErrorAtTheFirstUpdate) {
+  ClockDir c;
+  std::filesystem::remove(c.dir.file_path("datform.idx"));
+  TmuxSession t("./monitor", c.dir.path(), {{"DESKUTILS_GRAPHICS", "offscreen"}, {"DESKUTILS_NOW", kStart}});
+  EXPECT_EQ(t.wait_exit(), 255);
+  EXPECT_TRUE(t.wait_for("File not found")) << t.screen_text();
+  EXPECT_EQ(t.screen_text().find("UTILS STARTED"), std::string::npos);
+  EXPECT_TRUE(t.terminal_restored());
+}
+
+// The real window on an X display, against the offscreen frame.
+TEST(ClockEndToEnd, WindowShowsTheSameFrameAsOffscreen) {
+  const char* display = std::getenv("DISPLAY_FOR_TESTS");
+  if (!display || !*display) GTEST_SKIP() << "no DISPLAY_FOR_TESTS given";
+  ClockDir c;
+  TmuxSession t("./monitor", c.dir.path(),
+                {{"DISPLAY", display}, {"DESKUTILS_GRAPHICS", "window"}, {"DESKUTILS_NOW", kStart}});
+  auto frames = ReplayFrames(c.dir.path(), 12);
+  std::string shot = c.dir.file_path("shot.png");
+  std::string grab = std::string("import -display ") + display + " -window root " + shot + " 2>/dev/null";
+  int match = -1;
+  RgbImage image;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+  while (match < 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (std::system(grab.c_str()) != 0 || !ReadPng(shot, image)) continue;
+    // The window stands centred on a larger screen.
+    if (image.width > kFrameWidth || image.height > kFrameHeight) {
+      RgbImage window;
+      window.width = kFrameWidth;
+      window.height = kFrameHeight;
+      int left = (image.width - kFrameWidth) / 2, top = (image.height - kFrameHeight) / 2;
+      for (int y = 0; y < kFrameHeight; ++y)
+        for (int x = 0; x < kFrameWidth; ++x) {
+          Rgb p = image.at(left + x, top + y);
+          window.rgb.insert(window.rgb.end(), {p.r, p.g, p.b});
+        }
+      image = window;
+    }
+    match = MatchingFrame(image, frames);
+  }
+  EXPECT_GE(match, 0) << "no screenshot matched a replayed frame; differing pixels from the first: "
+                      << DifferingPixels(image, frames[0]) << "\n"
+                      << t.screen_text();
+  t.send_key("Space");
+  EXPECT_TRUE(t.wait_for("UTILS STARTED")) << t.screen_text();
+  EXPECT_EQ(t.wait_exit(), 0);
+}
+
+}  // namespace
+}  // namespace du::test

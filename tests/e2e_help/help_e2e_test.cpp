@@ -1,0 +1,202 @@
+// The help viewer in a terminal: the real program in tmux, 80 x 25, over
+// small help files. The window stands at its centred place: frame on row
+// 3, buttons on rows 4-6, the text area on rows 7-20 from column 8.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "harness/tmux.h"
+
+namespace {
+
+using du::test::SuiteDir;
+using du::test::TmuxSession;
+
+constexpr int kTextRow = 7;   // screen row of the text area's first row
+constexpr int kTextCol = 8;   // screen column of its first column
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(FIXTURE_DIR) + "/help/" + name, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class HelpE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.add_suite_program("help");
+    dir_.add_test_program("screen_probe", "utils");
+  }
+  // Starts help over the given HELP.TXT content (none: no file).
+  void Start(const std::string& help_text = Fixture("e2e_help.txt"), bool with_file = true) {
+    if (with_file) dir_.write_file("HELP.TXT", help_text);
+    session_ = std::make_unique<TmuxSession>("./help", dir_.path());
+    ASSERT_TRUE(session_->started());
+  }
+  TmuxSession& t() { return *session_; }
+  // The 64 characters of a screen row inside the text area.
+  std::string Cells(int row) {
+    std::string out;
+    auto cells = t().cells();
+    for (int c = kTextCol; c < kTextCol + 64; ++c) out += cells[row][c].ch;
+    return out;
+  }
+  bool WaitText(int r, const std::string& text) {
+    for (int i = 0; i < 50; ++i) {
+      if (Cells(kTextRow + r).rfind(text, 0) == 0) return true;
+      usleep(100 * 1000);
+    }
+    return false;
+  }
+
+  SuiteDir dir_;
+  std::unique_ptr<TmuxSession> session_;
+};
+
+TEST_F(HelpE2E, StartsWithContentsAndEscDoesNothing) {
+  Start();
+  ASSERT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();
+  EXPECT_TRUE(WaitText(0, "Start page of the test help."));
+  EXPECT_NE(t().row(5).find("Contents"), std::string::npos);
+  EXPECT_NE(t().row(5).find("Close Help"), std::string::npos);
+  EXPECT_EQ(t().cell(kTextRow, kTextCol).bg, 3);  // the text area in cyan
+  EXPECT_EQ(t().cell(kTextRow, kTextCol).fg, 0);
+  t().send_key("Escape");
+  t().send_key("C-c");
+  EXPECT_FALSE(t().wait_exit(600).has_value());
+  EXPECT_TRUE(t().wait_for("Help: Contents"));
+}
+
+TEST_F(HelpE2E, TabShiftTabAndEnterFollowLinks) {
+  Start();
+  ASSERT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();
+  t().send_key("Tab");
+  // "Zeta" on the text area's second row, highlighted in light cyan.
+  for (int i = 0; i < 50 && t().cell(kTextRow + 1, kTextCol + 7).fg != 11; ++i) usleep(100000);
+  EXPECT_EQ(t().cell(kTextRow + 1, kTextCol + 7).fg, 11) << t().screen_text();
+  EXPECT_EQ(t().cell(kTextRow + 1, kTextCol + 6).fg, 0);  // its open marker
+  t().send_keys({"Tab", "Tab", "Tab", "BTab"});  // alpha, Long, Beta, back to Long
+  t().send_key("Enter");
+  ASSERT_TRUE(t().wait_for("Help: Long")) << t().screen_text();
+  t().send_key("c");
+  ASSERT_TRUE(t().wait_for("Help: Contents"));
+  t().send_keys({"BTab", "Enter"});  // the last link: Beta
+  EXPECT_TRUE(t().wait_for("Help: Beta")) << t().screen_text();
+}
+
+TEST_F(HelpE2E, MouseClickOnALink) {
+  Start();
+  ASSERT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();
+  t().click(kTextRow + 1, kTextCol + 2);  // beside the links: nothing
+  t().click(kTextRow + 1, kTextCol + 18);  // on "alpha"
+  ASSERT_TRUE(t().wait_for("Help: alpha")) << t().screen_text();
+  EXPECT_TRUE(WaitText(0, "Alpha text."));
+}
+
+TEST_F(HelpE2E, EveryScrollingKey) {
+  Start();
+  ASSERT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();
+  t().send_keys({"Tab", "Tab", "Tab", "Enter"});
+  ASSERT_TRUE(t().wait_for("Help: Long")) << t().screen_text();
+  struct Step {
+    const char* key;
+    int row;
+    const char* text;
+  } steps[] = {
+      {"Down", 0, "Line 02"},    {"Up", 0, "Line 01"},   {"Up", 0, "Line 01"},
+      {"NPage", 0, "Line 15"},   {"NPage", 0, "Line 29"}, {"PPage", 0, "Line 15"},
+      {"C-End", 13, "Line 60"},  {"Down", 13, "Line 60"}, {"C-Home", 0, "Line 01"},
+      {"Right", 2, "ine 03 wide"}, {"Left", 2, "Line 03 wide"}, {"End", 2, " wide wide"},
+      {"Home", 2, "Line 03"},
+  };
+  for (const auto& s : steps) {
+    t().send_key(s.key);
+    EXPECT_TRUE(WaitText(s.row, s.text)) << s.key << "\n" << t().screen_text();
+  }
+  t().send_key("End");
+  EXPECT_TRUE(t().wait_for("wide END")) << t().screen_text();
+}
+
+TEST_F(HelpE2E, SearchListsTopicsSortedIgnoringCase) {
+  Start();
+  ASSERT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();
+  t().send_key("s");
+  ASSERT_TRUE(t().wait_for("Select topic to display:")) << t().screen_text();
+  // The list: alpha, Beta, Broken, Contents, Long, Zeta on rows 5 to 10.
+  const char* order[] = {"alpha", "Beta", "Broken", "Contents", "Long", "Zeta"};
+  for (int i = 0; i < 6; ++i)
+    EXPECT_NE(t().row(6 + i).find(order[i]), std::string::npos) << i << "\n" << t().screen_text();
+  t().send_key("Enter");
+  EXPECT_TRUE(t().wait_for("Help: alpha")) << t().screen_text();
+}
+
+TEST_F(HelpE2E, HistoryNewestFirstThenBackAndContents) {
+  Start();
+  ASSERT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();
+  t().send_keys({"Tab", "Enter"});
+  ASSERT_TRUE(t().wait_for("Help: Zeta"));
+  t().send_key("c");
+  ASSERT_TRUE(t().wait_for("Help: Contents"));
+  t().send_keys({"Tab", "Tab", "Enter"});
+  ASSERT_TRUE(t().wait_for("Help: alpha"));
+  t().send_key("t");
+  // The dialog's own caption and label (the button bar reads "History..." too).
+  ASSERT_TRUE(t().wait_for("Select topic to display:")) << t().screen_text();
+  EXPECT_NE(t().row(3).find(" History "), std::string::npos) << t().screen_text();
+  const char* order[] = {"alpha", "Contents", "Zeta", "Contents"};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_NE(t().row(6 + i).find(order[i]), std::string::npos) << i << "\n" << t().screen_text();
+  t().send_key("Enter");  // the second item is selected
+  ASSERT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();
+  t().send_key("b");  // Back: the topic before, alpha
+  EXPECT_TRUE(t().wait_for("Help: alpha")) << t().screen_text();
+  t().click(5, 10);  // the Contents button
+  EXPECT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();
+}
+
+TEST_F(HelpE2E, MissingFileEndsWithoutStartingAnything) {
+  Start("", false);
+  ASSERT_TRUE(t().wait_for("HELP.TXT not found.")) << t().screen_text();
+  EXPECT_TRUE(t().wait_for("Help file C:\\"));
+  t().send_key("Enter");
+  EXPECT_EQ(t().wait_exit(), 0);
+  EXPECT_FALSE(t().wait_for("Probe ready", 300));
+  EXPECT_TRUE(t().terminal_restored());
+}
+
+TEST_F(HelpE2E, FileWithoutTopicsIsReported) {
+  Start("no topics here\r\n.topic:\r\n");
+  ASSERT_TRUE(t().wait_for("HELP.TXT is not a valid Help file.")) << t().screen_text();
+  t().send_key("Enter");
+  EXPECT_EQ(t().wait_exit(), 0);
+}
+
+TEST_F(HelpE2E, LinkWithoutEndMarkerIsReported) {
+  Start(".TOPIC:\r\nContents\r\nA link without an end: \x11Nowhere\r\n");
+  ASSERT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();
+  t().send_key("Tab");
+  ASSERT_TRUE(t().wait_for("No topic end marker found.")) << t().screen_text();
+  t().send_key("Enter");
+  EXPECT_TRUE(t().wait_gone("No topic end marker found."));
+  EXPECT_TRUE(t().wait_for("Help: Contents"));
+}
+
+TEST_F(HelpE2E, CloseHelpStartsUtils) {
+  Start();
+  ASSERT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();
+  t().click(5, 8 + 4 * 13 + 5);
+  EXPECT_TRUE(t().wait_for("Probe ready")) << t().screen_text();
+}
+
+TEST_F(HelpE2E, KeyLStartsUtils) {
+  Start();
+  ASSERT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();
+  t().send_key("l");
+  EXPECT_TRUE(t().wait_for("Probe ready")) << t().screen_text();
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// The search form in its browse layout: start, highlight versus open, the
+// drive fallback, Reset and Exit.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "deskutils/errors.h"
+#include "deskutils/program.h"
+#include "seek_fixture.h"
+
+namespace finder::test {
+namespace {
+
+TEST_F(SeekTest, StartShowsTheCurrentDriveDirectoryAndPattern) {
+  ExampleTree();
+  Start();
+  EXPECT_NE(Row(5).find("File to search:  *.*"), std::string::npos) << Screen();
+  EXPECT_NE(Row(6).find("C:"), std::string::npos) << Screen();
+  EXPECT_EQ(Row(kDirFirstRow).substr(22, 6), "C:\\   ");
+  EXPECT_EQ(Row(kDirFirstRow + 1).substr(22, 6), " WORK ");
+  EXPECT_EQ(Row(kDirFirstRow + 2).substr(22, 6), "  A   ");
+  EXPECT_EQ(Row(kDirFirstRow + 3).substr(22, 6), "  B   ");
+  EXPECT_NE(Row(8).find("X.TXT"), std::string::npos) << Screen();
+  EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kDirList), "Path"), "C:\\WORK");
+  EXPECT_EQ(du::GetIntegerProperty(Ctl(ctl::kDirList), "ItemCount"), 2);
+  // The desktop colour scheme of the load handler.
+  const int scheme[][2] = {{9, 3}, {11, 4}, {12, 15}, {5, 1}, {0, 14}, {17, 14}};
+  for (const auto& entry : scheme) EXPECT_EQ(du::GetScreenColour(entry[0]), entry[1]) << entry[0];
+  EXPECT_EQ(console_->screen().at(0, 0).bg, 1);
+}
+
+TEST_F(SeekTest, TheSearchTextIsSelectedWhenItGetsTheFocus) {
+  ExampleTree();
+  Start();
+  du::GiveFocus(Ctl(ctl::kCmdExit));
+  du::GiveFocus(Ctl(ctl::kTxtSearchSpec));
+  EXPECT_EQ(du::GetIntegerProperty(Ctl(ctl::kTxtSearchSpec), "SelectionStart"), 0);
+  EXPECT_EQ(du::GetIntegerProperty(Ctl(ctl::kTxtSearchSpec), "SelectionLength"), 3);
+  for (char ch : std::string("*.md")) Key(du::CharKey(static_cast<uint8_t>(ch)));
+  Run();
+  EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kTxtSearchSpec), "Text"), "*.md");
+  EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kFilList), "Pattern"), "*.MD");
+}
+
+TEST_F(SeekTest, EnterOpensAHighlightedEntryThenSearches) {
+  ExampleTree();
+  Start();
+  Click({kDirFirstRow + 3, kDirColumn});  // B
+  Run();
+  EXPECT_EQ(seek_.DirClicked, 1);
+  EXPECT_EQ(du::GetIntegerProperty(Ctl(ctl::kDirList), "SelectedIndex"), 1);
+  Key(du::CharKey(13));
+  Run();
+  EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kDirList), "Path"), "C:\\WORK\\B");
+  EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kFilList), "Path"), "C:\\WORK\\B");
+  EXPECT_EQ(seek_.DirClicked, 0);
+  EXPECT_TRUE(InBrowseLayout());
+  Key(du::CharKey(13));
+  Run();
+  EXPECT_EQ(Found(), std::vector<std::string>{"C:\\WORK\\B\\W.TXT"});
+}
+
+TEST_F(SeekTest, HighlightedShownRowOnlyClearsTheFlagALevelRowOpens) {
+  ExampleTree();
+  Start();
+  Click({kDirFirstRow + 1, kDirColumn});  // WORK: the directory shown
+  Key(du::CharKey(13));
+  Run();
+  EXPECT_EQ(seek_.DirClicked, 0);
+  EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kDirList), "Path"), "C:\\WORK");
+  EXPECT_TRUE(InBrowseLayout());
+
+  Click({kDirFirstRow, kDirColumn});  // the root
+  Key(du::CharKey(13));
+  Run();
+  EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kDirList), "Path"), "C:\\");
+  EXPECT_TRUE(InBrowseLayout());
+}
+
+TEST_F(SeekTest, KeysMoveTheHighlightAndADoubleClickOpens) {
+  ExampleTree();
+  Start();
+  du::GiveFocus(Ctl(ctl::kDirList));
+  Key(du::ScanKey(du::scan::kDown));
+  Run();
+  EXPECT_EQ(du::GetIntegerProperty(Ctl(ctl::kDirList), "SelectedIndex"), 0);
+  EXPECT_EQ(seek_.DirClicked, 1);
+  Key(du::ScanKey(du::scan::kHome));
+  Run();
+  EXPECT_EQ(du::GetIntegerProperty(Ctl(ctl::kDirList), "SelectedIndex"), -2);
+
+  console_->events().push(du::MouseEvent{du::MouseEvent::Kind::DoubleClick, kDirFirstRow + 2, kDirColumn});
+  Run();
+  EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kDirList), "Path"), "C:\\WORK\\A");
+  EXPECT_EQ(seek_.DirClicked, 0);
+  EXPECT_EQ(Row(kDirFirstRow + 3).substr(22, 6), "   A1 ") << Screen();
+}
+
+TEST_F(SeekTest, OpeningAnEntryThatWentAwayIsNotTrapped) {
+  ExampleTree();
+  Start();
+  Click({kDirFirstRow + 2, kDirColumn});  // A
+  Run();
+  c_->remove("work/a");
+  Key(du::CharKey(13));
+  try {
+    Run();
+    ADD_FAILURE() << "no error";
+  } catch (const du::RuntimeError& error) {
+    EXPECT_EQ(error.number(), du::err::kPathNotFound);
+  }
+}
+
+TEST_F(SeekTest, ADriveWithoutADiskFallsBackSilently) {
+  ExampleTree();
+  Start();
+  du::SetTextProperty(Ctl(ctl::kDirList), "Path", "C:\\WORK\\B");
+  du::SetTextProperty(Ctl(ctl::kDrvList), "Drive", "d:");
+  Run();
+  EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kDrvList), "Drive"), "C:");
+  // The second change, for drive C, shows the current directory of C.
+  EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kDirList), "Path"), "C:\\WORK");
+  EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kFilList), "Path"), "C:\\WORK");
+  EXPECT_TRUE(InBrowseLayout());
+  EXPECT_EQ(Screen().find("not ready"), std::string::npos) << Screen();
+}
+
+TEST_F(SeekTest, EscDoesNothing) {
+  ExampleTree();
+  Start();
+  Key(du::CharKey(27));
+  Run();
+  EXPECT_TRUE(InBrowseLayout());
+  Click(kSearchButton);
+  Run();
+  Key(du::CharKey(27));
+  Run();
+  EXPECT_EQ(Found().size(), 4u);
+}
+
+TEST_F(SeekTest, ResetBringsBackTheFirstState) {
+  ExampleTree();
+  Start();
+  du::SetTextProperty(Ctl(ctl::kDirList), "Path", "C:\\WORK\\A");
+  du::SetTextProperty(Ctl(ctl::kTxtSearchSpec), "Text", "Z*.*");
+  Click(kSearchButton);
+  Run();
+  EXPECT_EQ(Found(), std::vector<std::string>{"C:\\WORK\\A\\A1\\Z.TXT"});
+  Key(du::CharKey(13));  // Reset has the focus
+  Run();
+  EXPECT_TRUE(InBrowseLayout());
+  EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kCmdSearch), "Caption"), "Search");
+  EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kTxtSearchSpec), "Text"), "*.*");
+  EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kDirList), "Path"), "C:\\WORK");
+  EXPECT_EQ(du::GetIntegerProperty(Ctl(ctl::kLstFoundFiles), "ItemCount"), 0);
+}
+
+TEST_F(SeekTest, ExitStartsUtils) {
+  namespace fs = std::filesystem;
+  char tmpl[] = "/tmp/seek-exit-XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  std::ofstream(dir + "/utils") << "#!/bin/sh\n";
+  chmod((dir + "/utils").c_str(), 0755);
+  std::string back = fs::current_path();
+  fs::current_path(dir);
+  std::string started;
+  du::SetProgramLauncher([&](const std::string& path) { started = path; });
+  ExampleTree();
+  Start();
+  Click(kExitButton);
+  try {
+    Run();
+    ADD_FAILURE() << "Exit did not start utils";
+  } catch (const du::ProgramExit& exit) {
+    EXPECT_EQ(exit.code, 0);
+  }
+  du::SetProgramLauncher(nullptr);
+  fs::current_path(back);
+  fs::remove_all(dir);
+  EXPECT_EQ(started, "./utils");
+  EXPECT_FALSE(seek_.frmSeek().loaded());
+}
+
+}  // namespace
+}  // namespace finder::test
