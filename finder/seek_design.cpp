@@ -7,16 +7,8 @@ using du::ControlDesign;
 namespace {
 ControlDesign Control(const char* name, const char* kind, int top, int left, int height, int width,
                       int tab_position) {
-  ControlDesign c;
-  c.name = name;
-  c.kind = kind;
-  c.top = top;
-  c.left = left;
-  c.height = height;
-  c.width = width;
+  ControlDesign c = du::PlaceControl(name, kind, top, left, height, width);
   c.tab_position = tab_position;
-  c.background = 7;
-  c.foreground = 0;
   return c;
 }
 }  // namespace

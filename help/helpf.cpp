@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "control_place.h"
 #include "deskutils/files.h"
 #include "deskutils/program.h"
 #include "help.h"
@@ -36,7 +35,7 @@ du::ControlDesign Bar(const char* name, const char* kind, int top, int left, int
                       int width, int page_step, int tab_position) {
   // On the frame the runtime places the bar itself; these are its screen
   // cells at the design place.
-  du::ControlDesign c = Place(name, kind, top, left, height, width);
+  du::ControlDesign c = du::PlaceControl(name, kind, top, left, height, width);
   c.tab_position = tab_position;
   c.extras = {du::Extra("Value", 1),       du::Extra("PageStep", page_step),
               du::Extra("LineStep", 1),    du::Extra("Maximum", 32767),
@@ -46,7 +45,7 @@ du::ControlDesign Bar(const char* name, const char* kind, int top, int left, int
 
 du::FormDesign Design() {
   du::FormDesign d;
-  du::ControlDesign form = Place("frmHelpMain", du::kind::kForm, 2, 7, 19, 66);
+  du::ControlDesign form = du::PlaceControl("frmHelpMain", du::kind::kForm, 2, 7, 19, 66);
   form.caption = "Help";
   form.border = 2;
   form.background = 7;
@@ -58,7 +57,7 @@ du::FormDesign Design() {
   d.controls.push_back(Bar("hscHelp", du::kind::kHScrollBar, 20, 8, 1, 63, 20, 6));
   d.controls.push_back(Bar("vscHelp", du::kind::kVScrollBar, 3, 72, 16, 1, 1, 7));
 
-  du::ControlDesign picture = Place("pctBackground", du::kind::kPictureBox, 3, 0, 14, 64);
+  du::ControlDesign picture = du::PlaceControl("pctBackground", du::kind::kPictureBox, 3, 0, 14, 64);
   picture.background = 7;
   picture.foreground = 0;
   picture.border = 0;
@@ -69,7 +68,7 @@ du::FormDesign Design() {
 
   const char* captions[] = {"&Contents", "&Search...", "&Back", "His&tory...", "C&lose Help"};
   for (int e = 0; e <= 4; ++e) {
-    du::ControlDesign b = Place("cmdButtonBar", du::kind::kPushButton, 0, 13 * e, 3, 12);
+    du::ControlDesign b = du::PlaceControl("cmdButtonBar", du::kind::kPushButton, 0, 13 * e, 3, 12);
     b.element = e;
     b.caption = captions[e];
     b.background = 7;

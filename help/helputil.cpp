@@ -1,6 +1,5 @@
 #include "helputil.h"
 
-#include "control_place.h"
 #include "help_state.h"
 
 namespace help {
@@ -20,7 +19,7 @@ constexpr int kSelectTopic = 7;
 du::ControlDesign Control(const char* name, const char* kind, int top, int left, int height,
                           int width, const char* caption, bool visible, bool in_tab_order,
                           int tab_position) {
-  du::ControlDesign c = Place(name, kind, top, left, height, width);
+  du::ControlDesign c = du::PlaceControl(name, kind, top, left, height, width);
   c.caption = caption;
   c.visible = visible;
   c.in_tab_order = in_tab_order;

@@ -26,13 +26,7 @@ du::FormDesign ListsForm() {
   form.border = 1;
   design.controls.push_back(form);
   auto control = [](const char* name, const char* kind, int top, int left, int height, int width) {
-    du::ControlDesign c;
-    c.name = name;
-    c.kind = kind;
-    c.top = top;
-    c.left = left;
-    c.height = height;
-    c.width = width;
+    du::ControlDesign c = du::PlaceControl(name, kind, top, left, height, width);
     c.in_tab_order = true;
     c.border = height > 1 ? 1 : 0;
     return c;

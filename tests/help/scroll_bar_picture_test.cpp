@@ -19,24 +19,12 @@ class KindsTest : public ::testing::Test {
   void SetUp() override { ResetFormsRuntime(); }
   void TearDown() override { ResetFormsRuntime(); }
 
-  static ControlDesign Place(const char* name, const char* kind, int top, int left, int height,
-                             int width) {
-    ControlDesign c;
-    c.name = name;
-    c.kind = kind;
-    c.top = top;
-    c.left = left;
-    c.height = height;
-    c.width = width;
-    return c;
-  }
-
   static FormDesign Design(bool on_frame) {
     FormDesign d;
-    d.controls.push_back(Place("frmTest", kind::kForm, 2, 10, 12, 40));
+    d.controls.push_back(du::PlaceControl("frmTest", kind::kForm, 2, 10, 12, 40));
     d.controls[0].caption = "Test";
     d.controls[0].border = 2;
-    ControlDesign bar = Place("hscTest", kind::kHScrollBar, 0, 0, 1, 12);
+    ControlDesign bar = du::PlaceControl("hscTest", kind::kHScrollBar, 0, 0, 1, 12);
     bar.extras = {Extra("Value", 1), Extra("Minimum", 1), Extra("Maximum", 100),
                   Extra("PageStep", 10), Extra("LineStep", 1), Extra("OnFrame", on_frame ? 1 : 0)};
     d.controls.push_back(bar);
@@ -47,7 +35,7 @@ class KindsTest : public ::testing::Test {
     vbar.width = 1;
     vbar.left = 30;
     d.controls.push_back(vbar);
-    ControlDesign pct = Place("pctTest", kind::kPictureBox, 2, 2, 4, 10);
+    ControlDesign pct = du::PlaceControl("pctTest", kind::kPictureBox, 2, 2, 4, 10);
     pct.in_tab_order = true;
     pct.background = 3;
     pct.foreground = 0;

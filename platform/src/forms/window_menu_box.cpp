@@ -13,13 +13,7 @@ constexpr uint8_t kMenuMark = 240;
 
 ControlDesign Button(const char* name, int top, int left, int height, int width,
                      const char* caption) {
-  ControlDesign c;
-  c.name = name;
-  c.kind = kind::kPushButton;
-  c.top = top;
-  c.left = left;
-  c.height = height;
-  c.width = width;
+  ControlDesign c = PlaceControl(name, kind::kPushButton, top, left, height, width);
   c.caption = caption;
   c.in_tab_order = true;
   return c;

@@ -121,6 +121,20 @@ struct ControlDesign {
   std::string extra_text(const std::string& name, const std::string& fallback = {}) const;
 };
 
+// A design row that names a control, its kind and its place; every other
+// value keeps its default.
+inline ControlDesign PlaceControl(std::string name, std::string kind, int top, int left,
+                                  int height, int width) {
+  ControlDesign c;
+  c.name = std::move(name);
+  c.kind = std::move(kind);
+  c.top = top;
+  c.left = left;
+  c.height = height;
+  c.width = width;
+  return c;
+}
+
 // A form's design: controls[0] is the form (kind "form"), then its controls
 // in control-index order. The elements of a control array are consecutive
 // entries with the same name and element numbers; they share one control
