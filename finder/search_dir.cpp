@@ -20,22 +20,24 @@ int16_t SeekModule::SearchDir(const std::string& searchPath, int16_t passed_on,
   try {
     ControlRef dir = control(ctl::kDirList);
     ControlRef files = control(ctl::kFilList);
-    int16_t subdirsLeft = static_cast<int16_t>(GetIntegerProperty(dir, "ItemCount"));
+    // Counts are kept whole: a directory of more than 32767 entries must not
+    // wrap to a negative count and be skipped without a word.
+    int subdirsLeft = GetIntegerProperty(dir, "ItemCount");
     while (subdirsLeft > 0 && ContinueSearch == -1) {
       std::string savedPath = GetTextProperty(dir, "Path");
       SetTextProperty(dir, "Path", GetListItem(dir, subdirsLeft - 1));
       int16_t nested = SearchDir(GetTextProperty(dir, "Path"), passed_on, savedPath);
       if (nested == -1) return -1;
-      subdirsLeft = static_cast<int16_t>(subdirsLeft - 1);
+      --subdirsLeft;
     }
 
-    int16_t count = static_cast<int16_t>(GetIntegerProperty(files, "ItemCount"));
+    int count = GetIntegerProperty(files, "ItemCount");
     if (count != 0) {
       std::string path = GetTextProperty(dir, "Path");
       std::string pathPrefix = TextLength(path) <= 3 ? path : JoinText(path, "\\");
       ControlRef found = control(ctl::kLstFoundFiles);
       ControlRef counter = control(ctl::kLblCount);
-      for (int16_t index = 0; index < count; ++index) {
+      for (int index = 0; index < count; ++index) {
         AddListItem(found, JoinText(pathPrefix, GetListItem(files, index)));
         SetTextProperty(counter, "Caption",
                         NumberToText(TextToNumber(GetTextProperty(counter, "Caption")) + 1.0));

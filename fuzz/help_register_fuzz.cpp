@@ -1,16 +1,25 @@
 // Fuzzes the reading of a help file: the topic scan through the file layer,
 // then every topic read back from its stored place, its tabs expanded and
-// its links searched as Tab, Shift+Tab and a click would.
+// its links searched as Tab, Shift+Tab and a click would; then the engine
+// itself: HelpRegister over the file, and the first topics shown, scrolled
+// and their links selected in a headless help window.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "deskutils/console.h"
 #include "deskutils/errors.h"
 #include "deskutils/files.h"
+#include "deskutils/forms.h"
+#include "help.h"
+#include "help_state.h"
+#include "helpf.h"
 #include "line_source.h"
 #include "link_search.h"
 #include "tab_expansion.h"
@@ -53,6 +62,55 @@ void ExerciseLinks(const std::vector<std::string>& lines) {
   for (const std::string& text : lines)
     for (int col = 0; col <= static_cast<int>(text.size()) + 1; col += 3)
       help::LinkNameUnderCell(text, col);
+}
+
+// Answers every wait for input with Enter, so that message boxes close.
+class EnterBackend : public du::Backend {
+ public:
+  void present(du::Screen&) override {}
+  void wait_input(du::EventQueue& queue, int) override { queue.push(du::CharKey(13)); }
+};
+
+void UseHeadlessWindow() {
+  static const std::unique_ptr<du::Console> console =
+      std::make_unique<du::Console>(std::make_unique<EnterBackend>(), 25);
+  du::Console::set_current(console.get());
+}
+
+void ExerciseEngine() {
+  UseHeadlessWindow();
+  du::ResetFormsRuntime();
+  help::ResetHelpState();
+  try {
+    int ok = 0;
+    help::HelpRegister(FilePath(), ok);
+    help::HelpState& h = help::TheHelp();
+    Check(ok == 0 || (h.helpFileNumber != 0 && h.tables.UpperBound() >= 1), "registered");
+    if (ok) {
+      help::HelpSetOptions(3, 0, 7, 0, 7, 11, 2);
+      const int topics = std::min(h.tables.UpperBound(), 6);
+      for (int i = 1; i <= topics && h.helpFileNumber != 0; ++i) {
+        help::HelpShowTopic(h.tables.topicNames[i]);
+        // Tab, Tab, Shift+Tab, End, PgDn, Ctrl+End, then a click.
+        const int keys[][2] = {{9, 0}, {9, 0}, {9, 1}, {35, 0}, {34, 0}, {35, 2}};
+        for (const auto& k : keys) {
+          if (h.helpFileNumber == 0) break;
+          int key = k[0], shift = k[1];
+          help::pctBackground_KeyUp(key, shift);
+          Check(h.topLine >= 1 && h.leftColumn >= 1, "view in range");
+        }
+        if (h.helpFileNumber == 0) break;
+        int button = 1, shift = 0;
+        double x = 3, y = 0;
+        help::pctBackground_MouseUp(button, shift, x, y);
+      }
+    }
+  } catch (const du::RuntimeError& e) {
+    Check(e.number() == du::err::kInputPastEnd || e.number() == du::err::kOverflow,
+          "only the expected errors from the engine");
+  }
+  du::ResetFormsRuntime();
+  du::CloseAllFiles();
 }
 
 }  // namespace
@@ -98,5 +156,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "only the expected errors");
   }
   du::CloseFiles(1);
+  ExerciseEngine();
   return 0;
 }

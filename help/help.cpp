@@ -315,6 +315,13 @@ void HelpShowTopic(std::string topic) {
     return;
   }
 
+  // The new topic is viewed from its start. The bars' change handlers run
+  // while the ranges are set; drawing at the old place, which may lie past
+  // the new topic's last line and right of its new horizontal maximum,
+  // would set a bar outside its range.
+  h.topLine = 1;
+  h.leftColumn = 1;
+
   const int columns = GetInt(Picture(), "InteriorWidth");
   const int rows = GetInt(Picture(), "InteriorHeight");
   SetInt(HorizontalBar(), "Value", 1);

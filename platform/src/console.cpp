@@ -1,6 +1,7 @@
 #include "deskutils/console.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -61,7 +62,13 @@ Console& TheConsole() {
   if (g_current) return *g_current;
   int rows = RowsSetting();
   std::unique_ptr<Backend> backend;
-  if (Setting("DESKUTILS_DISPLAY", "terminal") != "headless") backend = MakeTerminalBackend(rows);
+  if (Setting("DESKUTILS_DISPLAY", "terminal") != "headless") {
+    backend = MakeTerminalBackend(rows);
+    // Say why nothing shows rather than run unseen.
+    if (!backend)
+      std::fprintf(stderr, "No terminal to show the screen on (standard input and output must be "
+                           "a terminal that TERM names); running without one.\n");
+  }
   if (!backend) backend = std::make_unique<HeadlessBackend>(/*waits=*/true);
   g_program_console = std::make_unique<Console>(std::move(backend), rows);
   g_current = g_program_console.get();

@@ -22,6 +22,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "deskutils/console.h"
 #include "deskutils/drives.h"
 #include "deskutils/errors.h"
 #include "deskutils/numbers.h"
@@ -301,6 +302,11 @@ void Flush(OpenedFile& f) {
       f.failed = error.number();
       f.pending.clear();
       throw;
+    } catch (const BreakRequest&) {
+      // A break while the printer stalled has abandoned the job.
+      f.failed = err::kDeviceIOError;
+      f.pending.clear();
+      throw;
     }
   } else {
     const char* data = f.pending.data();
@@ -353,6 +359,13 @@ void PutText(OpenedFile& f, std::string_view text) {
 // Closes the file; report says whether its errors are raised. A file whose
 // writing failed has reported that already and closes quietly.
 void CloseFile(std::unique_ptr<OpenedFile> f, bool report) {
+  if (!report && f->printer && !f->failed) {
+    // Nothing is reported, so nothing is waited for: a program that ends
+    // (a break while printing) ends at once, and the job goes on with what
+    // the printer has taken.
+    f->printer->Release(f->pending);
+    return;
+  }
   int error = 0;
   if (f->mode != FileMode::Input && !f->failed) {
     try {
@@ -392,6 +405,10 @@ void OpenFile(const std::string& name, int number, int /*record_length*/, FileMo
   f->mode = mode;
   if (IsPrinterName(name)) {
     if (mode == FileMode::Input) RaiseError(err::kBadFileMode);
+    // The screen is shown only where a program reads keys; a print run
+    // reads none, so the picture drawn before it is shown now and stays
+    // on the screen while the job goes out.
+    if (Console* console = Console::current()) console->present();
     f->printer = PrinterJob::Open(Setting("DESKUTILS_LPT1", "|lp"), g_device_timeout);
     f->width = kPrinterLineWidth;
     g_files[number] = std::move(f);

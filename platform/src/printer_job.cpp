@@ -9,9 +9,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "deskutils/errors.h"
+#include "deskutils/program.h"
 
 extern char** environ;
 
@@ -20,6 +22,10 @@ namespace du {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A stalled printer is waited for in slices, so that the break key still
+// ends the program while it waits.
+constexpr int kBreakSliceMs = 50;
 
 int RemainingMs(Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -121,8 +127,9 @@ void PrinterJob::Write(std::string_view bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) {
       pollfd p{fd_, POLLOUT, 0};
-      int ready = poll(&p, 1, RemainingMs(deadline));
-      if (ready == 0) Fail(err::kDeviceTimeout);
+      int ready = poll(&p, 1, std::min(RemainingMs(deadline), kBreakSliceMs));
+      if (ready == 0 && Clock::now() >= deadline) Fail(err::kDeviceTimeout);
+      CheckBreakOrAbandon();
       continue;
     }
     if (n < 0 && errno == EPIPE && spooler_ != 0) {
@@ -162,6 +169,24 @@ void PrinterJob::Abandon() {
   if (spooler_ != 0 && WaitForSpooler(std::chrono::milliseconds(0)) < 0) KillSpooler();
 }
 
+void PrinterJob::Release(std::string_view bytes) {
+  if (fd_ >= 0) {
+    while (!bytes.empty()) {
+      ssize_t n = WriteWithoutSigpipe(fd_, bytes.data(), bytes.size());
+      if (n > 0) {
+        bytes.remove_prefix(static_cast<size_t>(n));
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else {
+        break;
+      }
+    }
+    close(fd_);
+    fd_ = -1;
+  }
+  spooler_ = 0;
+}
+
 int PrinterJob::WaitForSpooler(std::chrono::milliseconds limit) {
   if (spooler_ == 0) return 0;
   auto deadline = Clock::now() + limit;
@@ -175,9 +200,20 @@ int PrinterJob::WaitForSpooler(std::chrono::milliseconds limit) {
       return r == -1 ? (1 << 8) : status;
     }
     if (Clock::now() >= deadline) return -1;
+    CheckBreakOrAbandon();
     timespec pause{0, pause_ns};
     nanosleep(&pause, nullptr);
     if (pause_ns < 20000000) pause_ns *= 2;
+  }
+}
+
+void PrinterJob::CheckBreakOrAbandon() {
+  try {
+    CheckBreak();
+  } catch (const BreakRequest&) {
+    // The job ends where it stands; a spooler still waiting is ended too.
+    Abandon();
+    throw;
   }
 }
 

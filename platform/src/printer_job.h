@@ -30,12 +30,17 @@ class PrinterJob {
   void Finish();
   // Ends the job without a report, after an error has already been raised.
   void Abandon();
+  // Hands over what the device takes at once of the bytes and lets the job
+  // go on without this program: a spooler finishes it on its own.
+  void Release(std::string_view bytes);
 
  private:
   PrinterJob(int fd, pid_t spooler, std::chrono::milliseconds timeout)
       : fd_(fd), spooler_(spooler), timeout_(timeout) {}
   // The spooler's exit status, or -1 when it has not ended in time.
   int WaitForSpooler(std::chrono::milliseconds limit);
+  // A pending break abandons the job before it ends the program.
+  void CheckBreakOrAbandon();
   void KillSpooler();
   [[noreturn]] void Fail(int number);
 

@@ -44,7 +44,14 @@ class ScriptedBackend : public du::HeadlessBackend {
       }
     }
   }
+  // The text of each row as the screen was last shown.
+  void present(du::Screen& screen) override {
+    du::HeadlessBackend::present(screen);
+    shown.clear();
+    for (int row = 0; row < screen.rows(); ++row) shown.push_back(screen.row_text(row));
+  }
   std::deque<Step> steps;
+  std::vector<std::string> shown;
 };
 
 class CalendarRun : public filetest::ScratchDir {

@@ -1,5 +1,6 @@
 // The print-job dialogue on the headless console: cells, colours, keys,
 // refusals and their tones.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,118 @@ TEST_F(Dialogue, ScreensAtThePrinterAndCopiesPrompts) {
   EXPECT_EQ(job.titleLine, std::string(35, ' ') + "1 9 9 5 ");
   EXPECT_EQ(job.titleEnd, "");
   EXPECT_EQ(Tones(), "");
+}
+
+// The screen as the box and text tables lay it out, built up picture by
+// picture and compared cell by cell with what the dialogue drew.
+class Picture {
+ public:
+  Picture() {
+    for (auto& row : cells_) row.fill(du::Cell{kShade, 2, 1});
+  }
+  Picture& Box(bool double_line, int fg, int bg, int top, int bottom, int left, int right) {
+    const uint8_t h = double_line ? 205 : 196, v = double_line ? 186 : 179;
+    for (int row = top; row <= bottom; ++row) {
+      for (int col = left; col <= right; ++col) {
+        uint8_t ch = ' ';
+        if (row == top || row == bottom) ch = h;
+        else if (col == left || col == right) ch = v;
+        Put(row, col, ch, fg, bg);
+      }
+    }
+    Put(top, left, double_line ? 201 : 218, fg, bg);
+    Put(top, right, double_line ? 187 : 191, fg, bg);
+    Put(bottom, left, double_line ? 200 : 192, fg, bg);
+    Put(bottom, right, double_line ? 188 : 217, fg, bg);
+    return *this;
+  }
+  Picture& Text(int row, int column, const std::string& text, int fg, int bg) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+      Put(row, column + static_cast<int>(i), static_cast<uint8_t>(text[i]), fg, bg);
+    return *this;
+  }
+  // The first cell that differs, or "" when every cell is as laid out.
+  std::string Difference(const du::Screen& screen) const {
+    for (int row = 1; row <= 25; ++row) {
+      for (int col = 1; col <= 80; ++col) {
+        const du::Cell& want = cells_[row - 1][col - 1];
+        const du::Cell& got = screen.at(row - 1, col - 1);
+        if (want.ch != got.ch || want.fg != got.fg || want.bg != got.bg)
+          return "at " + std::to_string(row) + "," + std::to_string(col) + ": want " +
+                 std::to_string(want.ch) + " " + std::to_string(want.fg) + "/" + std::to_string(want.bg) +
+                 ", got " + std::to_string(got.ch) + " " + std::to_string(got.fg) + "/" +
+                 std::to_string(got.bg);
+      }
+    }
+    return "";
+  }
+
+ private:
+  void Put(int row, int col, uint8_t ch, int fg, int bg) {
+    cells_[row - 1][col - 1] = du::Cell{ch, static_cast<uint8_t>(fg), static_cast<uint8_t>(bg)};
+  }
+  std::array<std::array<du::Cell, 80>, 25> cells_;
+};
+
+// Passes every write on to the screen and notes the rows the shade went to.
+class ShadeRows : public du::TextTarget {
+ public:
+  explicit ShadeRows(du::Screen& screen) : screen_(screen) {}
+  int rows() const override { return screen_.rows(); }
+  int columns() const override { return screen_.columns(); }
+  void put_char(int row, int col, uint8_t ch, uint8_t fg, uint8_t bg) override {
+    if (ch == kShade && (rows_.empty() || rows_.back() != row + 1)) rows_.push_back(row + 1);
+    screen_.put(row, col, du::Cell{ch, fg, bg});
+  }
+  void clear(uint8_t fg, uint8_t bg) override { screen_.fill(du::Cell{' ', fg, bg}); }
+  const std::vector<int>& rows_written() const { return rows_; }
+
+ private:
+  du::Screen& screen_;
+  std::vector<int> rows_;
+};
+
+TEST_F(Dialogue, EveryCellOfEachPicture) {
+  Picture picture;
+  picture.Box(true, 0, 7, 2, 4, 23, 58)
+      .Text(3, 33, "PRINT CALENDAR", 4, 7)
+      .Box(false, 0, 7, 9, 11, 8, 73)
+      .Text(12, 33, "  99 to exit  ", 0, 7)
+      .Text(10, 10, "    To print calendar enter year (since 1584): ", 0, 7);
+  ShadeRows shade(console_->screen());
+  console_->text_target = &shade;
+  auto expect_picture = [this, &picture](const char* when) {
+    return caltest::Check([this, &picture, when] {
+      EXPECT_EQ(picture.Difference(screen()), "") << when;
+      EXPECT_FALSE(screen().cursor_visible()) << when;
+    });
+  };
+  Script({expect_picture("year prompt"), "1995\r", caltest::Check([&picture] {
+            picture.Text(10, 57, "1995", 0, 7)
+                .Box(false, 0, 2, 8, 17, 24, 57)
+                .Text(9, 33, "SELECT PRINTER", 0, 2)
+                .Text(11, 26, "1 = Hewlett Packard and compat.", 0, 2)
+                .Text(12, 26, "2 = Epson and compat.", 0, 2)
+                .Text(13, 26, "3 = IBM and compat.            ", 0, 2)
+                .Text(14, 26, "4 = Others                     ", 0, 2)
+                .Text(16, 30, " Select a number: ", 0, 2);
+          }),
+          expect_picture("printer prompt"), "2", caltest::Check([&picture] {
+            picture.Text(16, 48, "2", 0, 2)
+                .Box(false, 0, 3, 16, 18, 12, 68)
+                .Text(16, 25, " MAKE SURE THE PRINTER IS ONLINE ", 0, 3)
+                .Text(17, 15, "How many copies do you want to print (up to 50): ", 0, 3);
+          }),
+          expect_picture("copies prompt"), "12\r"});
+  calendar::AskPrintJob(job);
+  console_->text_target = nullptr;
+  picture.Text(17, 64, "12", 0, 3).Box(true, 2, 4, 20, 22, 30, 51).Text(21, 35, "PRINTING ... ", 2, 4);
+  EXPECT_EQ(picture.Difference(screen()), "") << "printing";
+  EXPECT_FALSE(screen().cursor_visible());
+  // The shade went on from the bottom row up, once per row.
+  std::vector<int> bottom_up;
+  for (int row = 25; row >= 1; --row) bottom_up.push_back(row);
+  EXPECT_EQ(shade.rows_written(), bottom_up);
 }
 
 TEST_F(Dialogue, RefusalsSoundTwoTonesAndAskAgain) {

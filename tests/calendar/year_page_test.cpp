@@ -56,6 +56,12 @@ TEST_F(YearPage, ThreeCopiesAreThreeIdenticalPagesInOneJob) {
   EXPECT_EQ(job, page + page + page);
 }
 
+TEST_F(YearPage, ThePrintingBoxIsShownWhileThePagesGoOut) {
+  Print(1995, "1", "1");
+  ASSERT_EQ(backend_->shown.size(), 25u);
+  EXPECT_EQ(backend_->shown[20].substr(34, 13), "PRINTING ... ");
+}
+
 TEST_F(YearPage, EveryPrinterChoiceGivesThePlainPage) {
   for (const char* choice : {"1", "2", "3"}) EXPECT_EQ(Print(2000, choice, "1"), Golden(2000)) << choice;
 }

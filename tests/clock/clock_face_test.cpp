@@ -8,6 +8,7 @@
 
 #include "clock/clock_fixture.h"
 #include "deskutils/errors.h"
+#include "deskutils/files.h"
 #include "deskutils/numbers.h"
 
 namespace monitor {
@@ -259,15 +260,26 @@ TEST_F(ClockFaceTest, FormatFilesChooseThePictures) {
     const char* datform;
     std::string time;  // empty: nothing written
     std::string date;
+    // Only the second format of each file closes it after writing; the
+    // next update closes the others before it opens the file again.
+    bool time_file_open, date_file_open;
   };
   double at = static_cast<double>(du::MakeInstant(1995, 9, 30, 10, 0, 5)) / 86400e6;
   const Case cases[] = {
-      {"2", "2", "10:00:05", "September 30, 1995"},
-      {"1", "1", du::FormatDateTime(at, "ttttt"), "30 September, 1995"},
-      {"  2.0\r\n", "1,5\r\n", "10:00:05", "30 September, 1995"},
-      {"3", "0", "", ""},
-      {"0", "3", "", ""},
-      {"-1", "2.5", "", ""},
+      {"2", "2", "10:00:05", "September 30, 1995", false, true},
+      {"1", "1", du::FormatDateTime(at, "ttttt"), "30 September, 1995", true, false},
+      {"  2.0\r\n", "1,5\r\n", "10:00:05", "30 September, 1995", false, false},
+      {"3", "0", "", "", true, true},
+      {"0", "3", "", "", true, true},
+      {"-1", "2.5", "", "", true, true},
+  };
+  auto is_open = [](int number) {
+    try {
+      du::AtEndOfFile(number);
+      return true;
+    } catch (const du::RuntimeError&) {
+      return false;
+    }
   };
   for (const Case& c : cases) {
     ClockFace clock;
@@ -287,7 +299,10 @@ TEST_F(ClockFaceTest, FormatFilesChooseThePictures) {
     if (c.time.empty() && c.date.empty()) {
       EXPECT_EQ(text_pixels, 0) << c.casform << " " << c.datform;
     }
+    EXPECT_EQ(is_open(1), c.time_file_open) << c.casform;
+    EXPECT_EQ(is_open(2), c.date_file_open) << c.datform;
   }
+  du::CloseAllFiles();
 }
 
 TEST_F(ClockFaceTest, TextWrittenEarlierStaysWhenTheFormatWritesNothing) {
@@ -344,6 +359,30 @@ TEST_F(ClockFaceTest, AnyKeyReturnsToTextModeAndStartsUtils) {
   EXPECT_THROW(face.Pass(), du::ProgramExit);
   EXPECT_EQ(started, "./utils");
   EXPECT_EQ(graphics.mode(), 0);
+}
+
+// Ctrl+Break, and a key when "utils" is missing, end the clock with their
+// report on the text screen and start nothing.
+TEST_F(ClockFaceTest, BreakOrMissingUtilsEndsWithoutStartingAnything) {
+  struct Case {
+    bool remove_utils;
+    uint8_t key;
+    const char* report;
+    int code;
+  };
+  for (const Case& c : {Case{true, ' ', "File not found\n", 255}, Case{false, 3, "*Break*\n", 0}}) {
+    if (c.remove_utils) std::filesystem::remove("utils");
+    console->events().push(du::CharKey(c.key));
+    testing::internal::CaptureStdout();
+    int code = du::RunProgram({.break_ends_program = true}, [] { RunClock(); });
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.report);
+    EXPECT_EQ(code, c.code);
+    // A key leaves graphics before it starts "utils".
+    if (c.key != 3) {
+      EXPECT_EQ(graphics.mode(), 0);
+    }
+    EXPECT_TRUE(started.empty()) << c.report;
+  }
 }
 
 }  // namespace

@@ -91,6 +91,19 @@ TEST_F(Resolve, RemovedDirectoriesAreNotRemembered) {
   EXPECT_EQ(drives_.resolve("C:\\WORK", "C:\\").host_path, "Work");
 }
 
+TEST_F(Resolve, ChangesAfterAListingStillResolve) {
+  // The parent is listed again and again, as a walk does.
+  auto work = drives_.resolve("C:\\WORK", "C:\\");
+  drives_.list(work);
+  c_->add_directory("work/new");
+  drives_.list(work);
+  EXPECT_EQ(drives_.resolve("C:\\WORK\\NEW", "C:\\").host_path, "work/new");
+  c_->remove("work/b");
+  c_->add_directory("work/B");
+  drives_.list(work);
+  EXPECT_EQ(drives_.resolve("C:\\WORK\\B", "C:\\").host_path, "work/B");
+}
+
 TEST_F(Resolve, ListingKeepsDirectoryOrder) {
   auto entries = drives_.list(drives_.resolve("C:\\WORK", "C:\\"));
   std::vector<std::string> names;

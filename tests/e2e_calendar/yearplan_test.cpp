@@ -24,6 +24,13 @@ std::string Golden(int year) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The piece n times over: rows of shade and box lines.
+std::string Repeat(const std::string& piece, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += piece;
+  return s;
+}
+
 std::string Pairs(int refusals, int ticks) {
   std::string tones;
   for (int i = 0; i < refusals; ++i)
@@ -54,6 +61,14 @@ class Yearplan : public ::testing::Test {
     if (!digits.empty()) t().type(digits);
     t().send_key("Enter");
   }
+  // Answers the three prompts, each once it shows.
+  void Answer(const std::string& year, const std::string& printer, const std::string& copies) {
+    Enter(year);
+    ASSERT_TRUE(t().wait_for("SELECT PRINTER")) << t().screen_text();
+    t().type(printer);
+    ASSERT_TRUE(t().wait_for("MAKE SURE")) << t().screen_text();
+    Enter(copies);
+  }
   bool UtilsStarted() { return t().wait_for("Probe ready"); }
   bool Exists(const std::string& name) const { return std::filesystem::exists(dir_.file_path(name)); }
   std::string Tones() const { return Exists("tones") ? dir_.read_file("tones") : ""; }
@@ -74,9 +89,7 @@ class Yearplan : public ::testing::Test {
 TEST_F(Yearplan, ScreensAtEachPromptThenPagesThenUtils) {
   Start();
   // The year prompt: shade, title box and the year box in their colours.
-  std::string shade_row;
-  for (int i = 0; i < 80; ++i) shade_row += "▒";
-  EXPECT_EQ(t().row(24), shade_row);
+  EXPECT_EQ(t().row(24), Repeat("▒", 80));
   auto shade = t().cell(24, 79);
   EXPECT_EQ(shade.ch, "▒");
   EXPECT_EQ(shade.fg, 2);
@@ -104,6 +117,38 @@ TEST_F(Yearplan, ScreensAtEachPromptThenPagesThenUtils) {
   ASSERT_TRUE(UtilsStarted()) << t().screen_text();
   EXPECT_EQ(dir_.read_file("lpt1.out"), Golden(1995) + Golden(1995));
   EXPECT_EQ(Tones(), "");
+}
+
+TEST_F(Yearplan, ThePrintingPictureStaysWhileTheSpoolerWorks) {
+  // The spooler takes the job only once the test lets it.
+  Start("|while [ ! -e " + dir_.file_path("go") + " ]; do sleep 0.05; done; cat > " +
+        dir_.file_path("job.out"));
+  Answer("1995", "2", "2");
+  ASSERT_TRUE(t().wait_for("PRINTING ... ")) << t().screen_text();
+  auto shade = [](int n) { return Repeat("▒", n); };
+  // Title box, the printer box's top part over the year box, whose ends
+  // stay with the year's last digits, the copies box and the printing box.
+  EXPECT_EQ(t().row(2), shade(22) + "║         PRINT CALENDAR           ║" + shade(22));
+  EXPECT_EQ(t().row(7), shade(23) + "┌" + Repeat("─", 32) + "┐" + shade(23));
+  EXPECT_EQ(t().row(9), shade(7) + "│     To print c│" + std::string(32, ' ') + "│995            │" + shade(7));
+  EXPECT_EQ(t().row(14), shade(23) + "│" + std::string(32, ' ') + "│" + shade(23));
+  EXPECT_EQ(t().row(15),
+            shade(11) + "┌" + Repeat("─", 12) + " MAKE SURE THE PRINTER IS ONLINE " + Repeat("─", 10) + "┐" + shade(12));
+  EXPECT_EQ(t().row(16), shade(11) + "│  How many copies do you want to print (up to 50): 2   │" + shade(12));
+  EXPECT_EQ(t().row(17), shade(11) + "└" + Repeat("─", 55) + "┘" + shade(12));
+  EXPECT_EQ(t().row(18), shade(80));
+  EXPECT_EQ(t().row(19), shade(29) + "╔" + Repeat("═", 20) + "╗" + shade(29));
+  EXPECT_EQ(t().row(20), shade(29) + "║    PRINTING ...    ║" + shade(29));
+  EXPECT_EQ(t().row(21), shade(29) + "╚" + Repeat("═", 20) + "╝" + shade(29));
+  EXPECT_EQ(t().row(22), shade(80));
+  EXPECT_EQ(t().cell(20, 34).fg, 2);
+  EXPECT_EQ(t().cell(20, 34).bg, 4);
+  EXPECT_EQ(t().cell(9, 58).bg, 7);
+  EXPECT_FALSE(t().cursor_visible());
+
+  dir_.write_file("go", "");
+  ASSERT_TRUE(UtilsStarted()) << t().screen_text();
+  EXPECT_EQ(dir_.read_file("job.out"), Golden(1995) + Golden(1995));
 }
 
 TEST_F(Yearplan, NinetyNineStartsUtilsWithoutThePrinter) {
@@ -161,11 +206,7 @@ TEST_F(Yearplan, PrinterFaultsEndInTheErrorBoxThenUtils) {
   for (const Case& c : cases) {
     std::filesystem::remove(dir_.file_path("tones"));
     Start(c.printer);
-    Enter("2000");
-    ASSERT_TRUE(t().wait_for("SELECT PRINTER"));
-    t().type("1");
-    ASSERT_TRUE(t().wait_for("MAKE SURE"));
-    Enter("1");
+    Answer("2000", "1", "1");
     ASSERT_TRUE(t().wait_for("ERROR")) << c.printer << "\n" << t().screen_text();
     EXPECT_TRUE(t().wait_for(c.message)) << c.printer << "\n" << t().screen_text();
     EXPECT_TRUE(WaitTones(2));
@@ -193,6 +234,20 @@ TEST_F(Yearplan, BreakAtAPromptEndsWithoutUtils) {
   t().send_key("C-c");
   EXPECT_EQ(t().wait_exit(), 0);
   EXPECT_TRUE(t().wait_for("*Break*")) << t().screen_text();
+  EXPECT_FALSE(t().wait_for("Probe ready", 300));
+  EXPECT_TRUE(t().terminal_restored());
+}
+
+TEST_F(Yearplan, BreakWhileThePrinterStallsEndsWithoutUtils) {
+  // The spooler takes nothing, so fifty pages fill the pipe and the print
+  // run waits on the printer.
+  Start("|sleep 10");
+  Answer("1995", "4", "50");
+  ASSERT_TRUE(t().wait_for("PRINTING ... ")) << t().screen_text();
+  t().send_key("C-c");
+  EXPECT_EQ(t().wait_exit(), 0);
+  EXPECT_TRUE(t().wait_for("*Break*")) << t().screen_text();
+  EXPECT_FALSE(t().wait_for("ERROR", 300));
   EXPECT_FALSE(t().wait_for("Probe ready", 300));
   EXPECT_TRUE(t().terminal_restored());
 }

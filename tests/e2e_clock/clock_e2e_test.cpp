@@ -38,8 +38,9 @@ struct ClockDir {
   SuiteDir dir;
 };
 
-// The frames the clock shows after each of its first updates from the
-// start instant, computed in-process with the same code.
+// The frames the clock shows from the start instant, computed in-process
+// with the same code: the dial alone after the set-up (index 0), then the
+// frame after each of its first updates.
 std::vector<Frame> ReplayFrames(const std::string& directory, int updates) {
   auto previous = std::filesystem::current_path();
   std::filesystem::current_path(directory);
@@ -52,7 +53,7 @@ std::vector<Frame> ReplayFrames(const std::string& directory, int updates) {
   TimeSourceScope time_scope([&now] { return now; });
   monitor::ClockFace face;
   face.SetUp();
-  std::vector<Frame> frames;
+  std::vector<Frame> frames{device.frame()};
   for (int i = 0; i < updates; ++i) {
     EXPECT_TRUE(face.Pass());
     frames.push_back(device.frame());
@@ -102,7 +103,9 @@ TEST(ClockEndToEnd, OffscreenFrameFollowsTheTimeAndAKeyStartsUtils) {
   TmuxSession t("./monitor", c.dir.path(),
                 {{"DESKUTILS_GRAPHICS", "offscreen"}, {"DESKUTILS_FRAME", frame}, {"DESKUTILS_NOW", kStart}});
   auto frames = ReplayFrames(c.dir.path(), 12);
-  // Two different updates seen in the file, each exactly as replayed.
+  // Two different updates seen in the file, each exactly as replayed. The
+  // dial alone is written at the first key test, before the first update,
+  // and may be seen on a busy machine.
   std::set<int> seen;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
   while (seen.size() < 2 && std::chrono::steady_clock::now() < deadline) {
@@ -110,7 +113,7 @@ TEST(ClockEndToEnd, OffscreenFrameFollowsTheTimeAndAKeyStartsUtils) {
     if (ReadPng(frame, image)) {
       int match = MatchingFrame(image, frames);
       ASSERT_GE(match, 0) << "the frame file shows no replayed update";
-      seen.insert(match);
+      if (match > 0) seen.insert(match);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
@@ -144,7 +147,7 @@ TEST(ClockEndToEnd, WindowShowsTheSameFrameAsOffscreen) {
   int match = -1;
   RgbImage image;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-  while (match < 0 && std::chrono::steady_clock::now() < deadline) {
+  while (match < 1 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     if (std::system(grab.c_str()) != 0 || !ReadPng(shot, image)) continue;
     // The window stands centred on a larger screen.
@@ -162,8 +165,8 @@ TEST(ClockEndToEnd, WindowShowsTheSameFrameAsOffscreen) {
     }
     match = MatchingFrame(image, frames);
   }
-  EXPECT_GE(match, 0) << "no screenshot matched a replayed frame; differing pixels from the first: "
-                      << DifferingPixels(image, frames[0]) << "\n"
+  EXPECT_GE(match, 1) << "no screenshot matched a replayed update; differing pixels from the first: "
+                      << DifferingPixels(image, frames[1]) << "\n"
                       << t.screen_text();
   t.send_key("Space");
   EXPECT_TRUE(t.wait_for("UTILS STARTED")) << t.screen_text();

@@ -168,6 +168,22 @@ TEST_F(ConverterTest, BreakAndCloseKeysCloseNothing) {
   }
 }
 
+// No conversion form has a default or a cancel button: Enter and Esc in the
+// text box only beep, and neither converts nor closes anything.
+TEST_F(ConverterTest, EnterAndEscInTheTextBoxOnlyBeep) {
+  Choose(1, 'k');
+  du::Form& form = ConversionForm("frmkilomile");
+  Type("5");
+  Press('\r');
+  Press(27);
+  Run();
+  EXPECT_EQ(Beeps(), 2);
+  ASSERT_TRUE(form.loaded());
+  EXPECT_EQ(form.instance()->focus()->name(), "Text1");
+  EXPECT_EQ(du::GetTextProperty({form, 1}, "Text"), "5       ");
+  EXPECT_EQ(du::GetTextProperty({form, 4}, "Caption"), std::string(13, ' '));
+}
+
 // The scheme is set in the menu form's load, so the very first frame the
 // terminal gets already has it.
 TEST(ConverterStart, ColoursAreSetBeforeTheFirstDraw) {

@@ -74,6 +74,14 @@ TEST_F(SeekE2E, BrowseOpenWithEnterThenSearch) {
   EXPECT_TRUE(t->wait_gone("Files Found"));
   EXPECT_NE(t->row(9).find("C:\\"), std::string::npos) << t->screen_text();
   EXPECT_EQ(t->row(11).find("  A "), std::string::npos) << t->screen_text();
+
+  // The search text has the focus, selected: typing replaces it, and Enter
+  // there clicks Search.
+  t->type("y.txt");
+  t->send_key("Enter");
+  ASSERT_TRUE(t->wait_for("Reset")) << t->screen_text();
+  EXPECT_NE(t->row(5).find("Files Found:   1"), std::string::npos) << t->screen_text();
+  EXPECT_NE(t->row(7).find("C:\\WORK\\A\\Y.TXT"), std::string::npos) << t->screen_text();
 }
 
 TEST_F(SeekE2E, CancelDuringTheWalkOfALargeTree) {

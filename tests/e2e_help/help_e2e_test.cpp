@@ -88,6 +88,25 @@ TEST_F(HelpE2E, TabShiftTabAndEnterFollowLinks) {
   EXPECT_TRUE(t().wait_for("Help: Beta")) << t().screen_text();
 }
 
+TEST_F(HelpE2E, TabWrapsAndBringsALinkLeftOfTheViewBack) {
+  Start();
+  ASSERT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();
+  t().send_keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Enter"});  // past Beta back to Zeta
+  ASSERT_TRUE(t().wait_for("Help: Zeta")) << t().screen_text();
+  t().send_key("c");
+  ASSERT_TRUE(t().wait_for("Help: Contents"));
+  t().send_keys({"Tab", "Tab", "Tab", "Enter"});
+  ASSERT_TRUE(t().wait_for("Help: Long")) << t().screen_text();
+  t().send_key("End");  // the view starts right of the link on line 4
+  ASSERT_TRUE(WaitText(2, " wide wide")) << t().screen_text();
+  t().send_key("Tab");
+  EXPECT_TRUE(WaitText(3, "Line 04 see \xe2\x97\x84" "Beta")) << t().screen_text();
+  for (int i = 0; i < 50 && t().cell(kTextRow + 3, kTextCol + 13).fg != 11; ++i) usleep(100000);
+  EXPECT_EQ(t().cell(kTextRow + 3, kTextCol + 13).fg, 11) << t().screen_text();
+  t().send_keys({"Tab", "Enter"});  // the only link of the topic again
+  EXPECT_TRUE(t().wait_for("Help: Beta")) << t().screen_text();
+}
+
 TEST_F(HelpE2E, MouseClickOnALink) {
   Start();
   ASSERT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();

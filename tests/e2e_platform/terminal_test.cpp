@@ -172,13 +172,13 @@ TEST(Terminal, BreakKeyIsAnOrdinaryKeyElsewhere) {
 }
 
 TEST(Terminal, TerminationAndCrashSignalsRestoreTheTerminal) {
-  {
+  for (int sig : {SIGTERM, SIGHUP}) {
     Probe p;
     ASSERT_TRUE(p.ready()) << p.tmux.screen_text();
-    ASSERT_TRUE(p.tmux.signal(SIGTERM));
-    EXPECT_EQ(p.tmux.wait_exit(), 128 + SIGTERM);
+    ASSERT_TRUE(p.tmux.signal(sig));
+    EXPECT_EQ(p.tmux.wait_exit(), 128 + sig);
     std::string why;
-    EXPECT_TRUE(p.tmux.terminal_restored(&why)) << why;
+    EXPECT_TRUE(p.tmux.terminal_restored(&why)) << sig << ": " << why;
   }
   {
     Probe p;

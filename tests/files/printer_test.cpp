@@ -1,8 +1,12 @@
 // The printer device: where its jobs go, and how its failures are reported.
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
 #include <string>
+#include <thread>
+
+#include "deskutils/program.h"
 
 #include "file_test_support.h"
 
@@ -18,6 +22,13 @@ class Printer : public filetest::ScratchDir {
   // Enough to fill any pipe, so that a spooler that takes nothing blocks.
   static void PrintMuch() {
     for (int i = 0; i < 4000; ++i) du::PrintLine(1, std::string(70, 'x'));
+  }
+  // The break key, pressed a moment after the program starts to wait.
+  static std::thread BreakSoon() {
+    return std::thread([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      du::RequestBreak();
+    });
   }
 };
 
@@ -118,6 +129,42 @@ TEST_F(Printer, SpoolerThatTakesNothingTimesOut) {
   OpenPrinter();
   du::PrintLine(1, "page");
   EXPECT_EQ(ErrorOf([] { du::CloseFiles(1); }), du::err::kDeviceTimeout);
+}
+
+TEST_F(Printer, BreakWhileThePrinterStallsAbandonsTheJob) {
+  // The timeout stays long: only the break can end the wait.
+  SetTarget("|sleep 30");
+  OpenPrinter();
+  std::thread breaker = BreakSoon();
+  EXPECT_THROW(PrintMuch(), du::BreakRequest);
+  breaker.join();
+  EXPECT_FALSE(du::BreakPending());
+  EXPECT_EQ(ErrorOf([] { du::PrintLine(1, "more"); }), du::err::kDeviceIOError);
+  EXPECT_EQ(ErrorOf([] { du::CloseFiles(1); }), std::nullopt);
+  EXPECT_EQ(du::NextFreeFileNumber(), 1);
+
+  // A spooler that has the job but does not end.
+  SetTarget("|cat >/dev/null; sleep 30");
+  OpenPrinter();
+  du::PrintLine(1, "page");
+  breaker = BreakSoon();
+  EXPECT_THROW(du::CloseFiles(1), du::BreakRequest);
+  breaker.join();
+  EXPECT_EQ(du::NextFreeFileNumber(), 1);
+}
+
+TEST_F(Printer, ProgramEndHandsTheJobOverWithoutWaiting) {
+  SetTarget("|echo $$ > spooler.pid; cat > job.out; sleep 30");
+  OpenPrinter();
+  du::PrintLine(1, "page");
+  du::CloseAllFiles();
+  // The spooler has the page and goes on on its own.
+  for (int i = 0; i < 200 && Read("job.out") != "page\r\n"; ++i) usleep(10000);
+  EXPECT_EQ(Read("job.out"), "page\r\n");
+  pid_t spooler = std::stoi(Read("spooler.pid"));
+  EXPECT_EQ(kill(spooler, 0), 0);
+  kill(-spooler, SIGKILL);
+  EXPECT_EQ(du::NextFreeFileNumber(), 1);
 }
 
 TEST_F(Printer, FifoWithoutReaderIsAFault) {

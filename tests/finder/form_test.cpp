@@ -46,22 +46,28 @@ TEST_F(SeekTest, TheSearchTextIsSelectedWhenItGetsTheFocus) {
   EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kFilList), "Pattern"), "*.MD");
 }
 
-TEST_F(SeekTest, EnterOpensAHighlightedEntryThenSearches) {
+TEST_F(SeekTest, EnterOpensAHighlightedEntryThenSearchesFromAnyControl) {
   ExampleTree();
-  Start();
-  Click({kDirFirstRow + 3, kDirColumn});  // B
-  Run();
-  EXPECT_EQ(seek_.DirClicked, 1);
-  EXPECT_EQ(du::GetIntegerProperty(Ctl(ctl::kDirList), "SelectedIndex"), 1);
-  Key(du::CharKey(13));
-  Run();
-  EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kDirList), "Path"), "C:\\WORK\\B");
-  EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kFilList), "Path"), "C:\\WORK\\B");
-  EXPECT_EQ(seek_.DirClicked, 0);
-  EXPECT_TRUE(InBrowseLayout());
-  Key(du::CharKey(13));
-  Run();
-  EXPECT_EQ(Found(), std::vector<std::string>{"C:\\WORK\\B\\W.TXT"});
+  // Search is the default button: Enter reaches it from every control but
+  // a push button.
+  for (int focus : {ctl::kDirList, ctl::kTxtSearchSpec, ctl::kFilList, ctl::kDrvList}) {
+    du::ResetFormsRuntime();
+    Start();
+    Click({kDirFirstRow + 3, kDirColumn});  // B
+    Run();
+    EXPECT_EQ(seek_.DirClicked, 1);
+    EXPECT_EQ(du::GetIntegerProperty(Ctl(ctl::kDirList), "SelectedIndex"), 1);
+    du::GiveFocus(Ctl(focus));
+    Key(du::CharKey(13));
+    Run();
+    EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kDirList), "Path"), "C:\\WORK\\B") << focus;
+    EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kFilList), "Path"), "C:\\WORK\\B") << focus;
+    EXPECT_EQ(seek_.DirClicked, 0);
+    EXPECT_TRUE(InBrowseLayout()) << focus;
+    Key(du::CharKey(13));
+    Run();
+    EXPECT_EQ(Found(), std::vector<std::string>{"C:\\WORK\\B\\W.TXT"}) << focus;
+  }
 }
 
 TEST_F(SeekTest, HighlightedShownRowOnlyClearsTheFlagALevelRowOpens) {
@@ -170,19 +176,27 @@ TEST_F(SeekTest, ExitStartsUtils) {
   std::string started;
   du::SetProgramLauncher([&](const std::string& path) { started = path; });
   ExampleTree();
-  Start();
-  Click(kExitButton);
-  try {
-    Run();
-    ADD_FAILURE() << "Exit did not start utils";
-  } catch (const du::ProgramExit& exit) {
-    EXPECT_EQ(exit.code, 0);
+  // From Browse, and from Results (Exit then stands further right, over
+  // the same cell).
+  for (bool results : {false, true}) {
+    started.clear();
+    du::ResetFormsRuntime();
+    Start();
+    if (results) {
+      Click(kSearchButton);
+      Run();
+      EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kCmdSearch), "Caption"), "Reset");
+    }
+    Click(kExitButton);
+    auto exit = RunToTheEnd();
+    EXPECT_TRUE(exit) << "Exit did not start utils";
+    EXPECT_EQ(exit.value_or(du::ProgramExit{-1, ""}).code, 0);
+    EXPECT_EQ(started, "./utils") << results;
+    EXPECT_FALSE(seek_.frmSeek().loaded());
   }
   du::SetProgramLauncher(nullptr);
   fs::current_path(back);
   fs::remove_all(dir);
-  EXPECT_EQ(started, "./utils");
-  EXPECT_FALSE(seek_.frmSeek().loaded());
 }
 
 }  // namespace

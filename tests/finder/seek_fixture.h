@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "deskutils/drives.h"
 #include "deskutils/forms.h"
 #include "deskutils/forms/drive_lists.h"
+#include "deskutils/program.h"
 #include "seek.h"
 
 namespace finder::test {
@@ -76,6 +78,15 @@ class SeekTest : public ::testing::Test {
   }
   // Delivers what is queued; a click on Search runs the whole walk here.
   void Run() { du::ProcessPendingEvents(); }
+  // Delivers what is queued, which should end the program: how it ended.
+  std::optional<du::ProgramExit> RunToTheEnd() {
+    try {
+      Run();
+    } catch (const du::ProgramExit& exit) {
+      return exit;
+    }
+    return std::nullopt;
+  }
   void Click(At at) {
     console_->events().push(du::MouseEvent{du::MouseEvent::Kind::Press, at.row, at.col});
     console_->events().push(du::MouseEvent{du::MouseEvent::Kind::Release, at.row, at.col});

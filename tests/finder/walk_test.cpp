@@ -107,6 +107,23 @@ TEST_F(SeekTest, HiddenAndSystemNeverListedNorWalked) {
   EXPECT_EQ(Found(), (Strings{"C:\\WORK\\SUB\\RO.TXT", "C:\\WORK\\SEEN.TXT"}));
 }
 
+TEST_F(SeekTest, DirectoriesNoPathCanNameAreNotWalked) {
+  // Their names clean to nothing, to "..", hold a backslash or open a
+  // bracket that the names after them would fall into: set as a path they
+  // would lead back up the tree, and the walk would never end.
+  c_->add_file("work/seen.txt");
+  c_->add_file("work/[old]/a.txt");
+  c_->add_file("work/ /b.txt");
+  c_->add_file("work/ ../c.txt");
+  c_->add_file("work/x\\y/d.txt");
+  c_->add_file("work/open[/sub/f.txt");
+  c_->add_file("work/keep [old]/e.txt");
+  Start();
+  Click(kSearchButton);
+  Run();
+  EXPECT_EQ(Found(), (Strings{"C:\\WORK\\KEEP [OLD]\\E.TXT", "C:\\WORK\\SEEN.TXT"}));
+}
+
 TEST_F(SeekTest, FilesOfADirectorySortedIgnoringCase) {
   c_->add_file("work/beta.txt");
   c_->add_file("work/Alpha.txt");
@@ -156,27 +173,48 @@ TEST_F(SeekTest, CancelAtTheFirstYieldListsNothing) {
 }
 
 TEST_F(SeekTest, AFullListIsReportedOnceAndTheWindowReloads) {
-  // Long names fill the list's memory after some hundreds of entries; the
-  // files lie deep so every enclosing call has to give up in turn.
-  std::string deep = "work/l1/l2/l3";
-  for (int i = 0; i < 2000; ++i)
-    c_->add_file(deep + "/" + std::string(60, 'n') + std::to_string(i) + ".txt");
-  Start();
-  int boxes = 0;
-  std::string box_screen;
-  backend_->on_wait = [&](du::EventQueue& queue, int timeout) {
-    if (timeout == 0) return;
-    ++boxes;
-    box_screen = Screen();
-    queue.push(du::CharKey(13));
+  // Long names deep down, so every enclosing call has to give up in turn;
+  // and one directory of more files than a 16-bit count holds.
+  struct Case {
+    std::string dir, name;
+    int files;
   };
-  Click(kSearchButton);
-  Run();
-  EXPECT_EQ(boxes, 1);
-  EXPECT_NE(box_screen.find("Too many entries found to display in listbox."), std::string::npos)
-      << box_screen;
-  EXPECT_TRUE(InBrowseLayout());
-  EXPECT_EQ(Found(), Strings{});
+  const Case cases[] = {{"work/l1/l2/l3", std::string(60, 'n'), 2000}, {"work/many", "f", 40000}};
+  for (const auto& c : cases) {
+    du::ResetFormsRuntime();
+    c_->remove("work");
+    for (int i = 0; i < c.files; ++i) c_->add_file(c.dir + "/" + c.name + std::to_string(i) + ".txt");
+    Start();
+    int boxes = 0;
+    std::string box_screen, box_title;
+    backend_->on_wait = [&](du::EventQueue& queue, int timeout) {
+      if (timeout == 0) return;
+      ++boxes;
+      box_screen = Screen();
+      // The box's top edge, two rows above its text.
+      for (int r = 2; r < console_->screen().rows(); ++r) {
+        std::string row = Row(r);
+        auto at = row.find("Too many");
+        if (at == std::string::npos) continue;
+        std::string top = Row(r - 2);
+        auto left = top.rfind('\xC9', at), right = top.find('\xBB', at);
+        if (left != std::string::npos && right != std::string::npos)
+          box_title = top.substr(left + 1, right - left - 1);
+      }
+      queue.push(du::CharKey(13));
+    };
+    Click(kSearchButton);
+    Run();
+    backend_->on_wait = nullptr;
+    EXPECT_EQ(boxes, 1) << c.dir;
+    EXPECT_NE(box_screen.find("Too many entries found to display in listbox."), std::string::npos)
+        << box_screen;
+    // The message box has no title: its top edge is the frame alone.
+    EXPECT_FALSE(box_title.empty()) << box_screen;
+    EXPECT_EQ(box_title.find_first_not_of('\xCD'), std::string::npos) << box_screen;
+    EXPECT_TRUE(InBrowseLayout());
+    EXPECT_EQ(Found(), Strings{});
+  }
 }
 
 TEST_F(SeekTest, ADirectoryRemovedDuringTheWalkEndsTheProgram) {
@@ -197,13 +235,10 @@ TEST_F(SeekTest, ADirectoryRemovedDuringTheWalkEndsTheProgram) {
     queue.push(du::CharKey(13));
   };
   Click(kSearchButton);
-  try {
-    Run();
-    FAIL() << "the program did not end";
-  } catch (const du::ProgramExit& exit) {
-    EXPECT_EQ(exit.code, 0);
-    EXPECT_EQ(exit.started, "");
-  }
+  auto exit = RunToTheEnd();
+  ASSERT_TRUE(exit) << "the program did not end";
+  EXPECT_EQ(exit->code, 0);
+  EXPECT_EQ(exit->started, "");
   EXPECT_NE(box_screen.find("Path not found. Exiting program."), std::string::npos) << box_screen;
   EXPECT_NE(box_screen.find(" File search "), std::string::npos);
   EXPECT_FALSE(seek_.frmSeek().loaded());

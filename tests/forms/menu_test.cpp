@@ -137,4 +137,7 @@ TEST_F(MenuTest, TitlesAndSeparatorsFireNothing) {
   Press(27);
   Run();
   EXPECT_TRUE(fired.empty());
+  // The flag reads by name, case ignored.
+  EXPECT_EQ(GetIntegerProperty({other, "mnuSep"}, "SEPARATOR"), -1);
+  EXPECT_EQ(GetIntegerProperty({other, "mnuNew"}, "separator"), 0);
 }

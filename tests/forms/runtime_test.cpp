@@ -195,33 +195,64 @@ TEST_F(FormsTest, EnterSpaceDefaultAndCancelButtons) {
   list.tab_position = 4;
   design.controls.push_back(list);
   std::vector<std::string> clicks;
-  Form form(design, {{3, Event::Click, [&](EventArgs&) { clicks.push_back("ok"); }},
+  std::vector<int> presses;
+  Form form(design, {{1, Event::KeyPress, [&](EventArgs& a) { presses.push_back(a.key_code); }},
+                     {3, Event::Click, [&](EventArgs&) { clicks.push_back("ok"); }},
                      {4, Event::Click, [&](EventArgs&) { clicks.push_back("cancel"); }}});
   ShowForm(form);
-  // In the text box Enter and Esc only beep.
+  // From the text box Enter and Esc click the default and the cancel button;
+  // the box still sees the key press, but neither key edits it nor beeps.
   Press('\r');
   Press(27);
   Run();
-  EXPECT_TRUE(clicks.empty());
-  EXPECT_EQ(Beeps(), 2);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"ok", "cancel"}));
+  EXPECT_EQ(presses, (std::vector<int>{13, 27}));
+  EXPECT_EQ(GetTextProperty({form, "Text1"}, "Text"), "abc");
+  EXPECT_EQ(Beeps(), 0);
+  clicks.clear();
   GiveFocus({form, "lstItems"});
   Press('\r');
   Press(27);
   Run();
   EXPECT_EQ(clicks, (std::vector<std::string>{"ok", "cancel"}));
   clicks.clear();
+  // A focused push button takes Enter and Space; Esc still goes to Cancel.
+  GiveFocus({form, "cmdOK"});
+  Press(27);
+  Run();
   GiveFocus({form, "cmdCancel"});
   Press('\r');
   Press(' ');
   Run();
-  EXPECT_EQ(clicks, (std::vector<std::string>{"cancel", "cancel"}));
-  // A hidden default button is not clicked.
+  EXPECT_EQ(clicks, (std::vector<std::string>{"cancel", "cancel", "cancel"}));
+  // A hidden default button and a disabled cancel button are not clicked:
+  // the text box beeps instead.
   clicks.clear();
   SetIntegerProperty({form, "cmdOK"}, "Visible", 0);
+  SetIntegerProperty({form, "cmdCancel"}, "Enabled", 0);
+  GiveFocus({form, "Text1"});
+  Press('\r');
+  Press(27);
+  Run();
   GiveFocus({form, "lstItems"});
   Press('\r');
   Run();
   EXPECT_TRUE(clicks.empty());
+  EXPECT_EQ(Beeps(), 2);
+}
+
+// A form with neither button: the single-line text box only beeps.
+TEST_F(FormsTest, TextBoxBeepsAtEnterAndEscWithoutDefaultOrCancelButton) {
+  std::vector<std::string> clicks;
+  Form form(SmallForm(), {{3, Event::Click, [&](EventArgs&) { clicks.push_back("ok"); }},
+                          {4, Event::Click, [&](EventArgs&) { clicks.push_back("cancel"); }}});
+  ShowForm(form);
+  Press('\r');
+  Press(27);
+  Run();
+  EXPECT_TRUE(clicks.empty());
+  EXPECT_EQ(Beeps(), 2);
+  EXPECT_EQ(GetTextProperty({form, "Text1"}, "Text"), "abc");
 }
 
 TEST_F(FormsTest, AccessKeysClickButtonsAndLabelsPassTheFocusOn) {

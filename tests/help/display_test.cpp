@@ -10,9 +10,12 @@ class DisplayTest : public HelpEngineTest {
     HelpEngineTest::SetUp();
     std::vector<std::string> longer;
     for (int i = 1; i <= 30; ++i) longer.push_back("Line " + std::to_string(i));
+    std::vector<std::string> long_and_wide = longer;
+    long_and_wide[4] = std::string(100, 'w');
     WriteTopics("HELP.TXT", {{"Contents", {"Welcome", "\tTabbed", "ab\t\tx"}},
                              {"Long", longer},
                              {"Wide", {std::string(100, 'w')}},
+                             {"Longwide", long_and_wide},
                              {"A", {"a"}}, {"B", {"b"}}, {"C", {"c"}}, {"D", {"d"}},
                              {"Zeta", {"z"}}, {"alpha", {"first alpha"}}, {"Beta", {"b2"}},
                              {"ALPHA", {"second alpha"}},
@@ -37,6 +40,23 @@ TEST_F(DisplayTest, ShowsLinesTabsCaptionAndRanges) {
   EXPECT_EQ(Get(Vsc(), "Maximum"), 30 - 14 + 1);
   HelpShowTopic("Wide");
   EXPECT_EQ(Get(Hsc(), "Maximum"), 100 - 64 + 1);
+}
+
+TEST_F(DisplayTest, NextTopicShorterAndNarrowerThanTheView) {
+  HelpShowTopic("Longwide");
+  KeyUp(35);     // End: the last columns
+  KeyUp(35, 2);  // Ctrl+End: the last lines
+  ASSERT_EQ(H().topLine, 30 - 14 + 1);
+  ASSERT_EQ(H().leftColumn, 100 - 64 + 1);
+  // Its 3 lines end above the old top line, its 9 columns left of the old
+  // left column: the bars' change handlers draw it from its start.
+  HelpShowTopic("Contents");
+  EXPECT_EQ(Caption(), "Help: Contents");
+  EXPECT_EQ(H().topLine, 1);
+  EXPECT_EQ(H().leftColumn, 1);
+  EXPECT_EQ(Get(Vsc(), "Value"), 1);
+  EXPECT_EQ(Get(Hsc(), "Value"), 1);
+  EXPECT_EQ(PictureRow(0).substr(0, 7), "Welcome");
 }
 
 TEST_F(DisplayTest, LookupIgnoresCaseOfLettersOnlyAndTakesTheFirst) {

@@ -64,6 +64,11 @@ TEST_F(NavigationTest, ScrollingKeys) {
 }
 
 TEST_F(NavigationTest, KeysReachTheHandlersThroughTheRuntime) {
+  // Characters whose codes equal the scrolling keys' codes move nothing.
+  for (char c : std::string("!\"#$%&'(")) console_->events().push(du::CharKey(c));
+  du::ProcessPendingEvents();
+  EXPECT_EQ(H().topLine, 1);
+  EXPECT_EQ(H().leftColumn, 1);
   console_->events().push(du::ScanKey(du::scan::kPgDn));
   console_->events().push(du::ScanKey(du::scan::kDown));
   console_->events().push(du::ScanKey(du::scan::kCtrlEnd, du::kCtrlKey));

@@ -28,8 +28,12 @@ TEST(Speaker, PlaysSquareWavesInOrderAndRecordsThem) {
   auto console = MakeHeadlessConsole();
   ConsoleScope scope(*console);
 
+  // Each call returns once its own tone has started: the second waits for
+  // the first (2 ticks, 110 ms) to end.
+  auto before = std::chrono::steady_clock::now();
   PlayTone(440, 2);
   PlayTone(1000, 2);
+  EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(80));
   PlayTone(0, 0);  // started at once, sounds nothing
   // The device plays in real time: wait for the two tones and a little
   // silence after them to reach the file.

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace du {
@@ -152,6 +153,9 @@ class DriveTable {
     // DOS path (upper-case, after the drive's "X:\") -> host path; filled as
     // directories are resolved and listed, and bounded.
     mutable std::unordered_map<std::string, std::string> resolved;
+    // Host directories whose subdirectories are in `resolved`: a walk lists
+    // a directory again after each of its subdirectories.
+    mutable std::unordered_set<std::string> listed;
     mutable std::size_t remembered_bytes = 0;
     // The levels of the process's current directory, which always resolve
     // to the directory it stands in.
@@ -179,6 +183,9 @@ std::string DosUpper(std::string_view text);
 // A name as the lists take it: capitals, blanks and tabs dropped, and any
 // part in square brackets dropped.
 std::string CleanListText(std::string_view text);
+// Whether a DOS path can name a host entry: its cleaned text is a name of
+// its own (not empty, "." or "..", without a backslash or an unclosed "[").
+bool DosNameable(std::string_view name);
 // Joins a directory path and a name with one backslash.
 std::string JoinDosPath(const std::string& directory, const std::string& name);
 

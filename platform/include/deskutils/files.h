@@ -19,7 +19,9 @@ constexpr int kDefaultRecordLength = -1;
 
 void OpenFile(const std::string& name, int number, int record_length, FileMode mode);
 void CloseFiles(int number);  // nothing when that number is not open
-void CloseAllFiles();         // flushes and closes every file
+// Flushes and closes every file and reports nothing; a print job gets what
+// the printer takes at once and is not waited for.
+void CloseAllFiles();
 int NextFreeFileNumber();
 bool AtEndOfFile(int number);
 // CR or CR LF ends a line; a lone LF is text; NUL is dropped; Ctrl+Z ends

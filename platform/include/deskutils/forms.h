@@ -84,7 +84,7 @@ void ShowForm(Form& form, int modal = 0);
 void HideForm(Form& form);
 // Nothing when not loaded; else the unload event with its cancel flag, and
 // unless cancelled the form is hidden and freed. 365 inside the form's own
-// load or unload handler.
+// unload handler.
 void UnloadForm(Form& form);
 
 int GetIntegerProperty(const ControlRef& target, const std::string& property);

@@ -92,6 +92,7 @@ std::string DriveTable::current_directory(char letter) const {
 
 void DriveTable::forget(const Mapped& m) const {
   m.resolved.clear();
+  m.listed.clear();
   m.remembered_bytes = 0;
   for (const auto& [key, host] : m.pinned) m.resolved.emplace(key, host);
 }
@@ -205,10 +206,16 @@ std::vector<DirEntry> DriveTable::list(const ResolvedDirectory& dir, bool with_r
   const Mapped& m = mapped(dir.drive);
   auto entries = m.drive->list(dir.host_path, with_read_only);
   std::string key = KeyOf(DosComponents(dir.dos_path), SIZE_MAX);
-  for (const auto& entry : entries) {
-    if (entry.kind != EntryKind::Directory) continue;
-    remember(m, ChildKey(key, entry.name),
-             dir.host_path.empty() ? entry.name : dir.host_path + "/" + entry.name);
+  if (!m.listed.count(dir.host_path)) {
+    std::size_t bytes = dir.host_path.size() + 1;
+    if (m.remembered_bytes + bytes > kMaxRememberedBytes) forget(m);
+    m.listed.insert(dir.host_path);
+    m.remembered_bytes += bytes;
+    for (const auto& entry : entries) {
+      if (entry.kind != EntryKind::Directory) continue;
+      remember(m, ChildKey(key, entry.name),
+               dir.host_path.empty() ? entry.name : dir.host_path + "/" + entry.name);
+    }
   }
   if (!dir.host_path.empty()) {
     last_listed_ = dir;

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "deskutils/forms/canvas.h"
+#include "names.h"
 #include "runtime.h"
 
 namespace du::forms {
@@ -16,7 +17,7 @@ class MenuEntry : public Control {
   // The form draws its menu bar; the entries draw nothing themselves.
   void draw(Canvas&, bool) override {}
   std::optional<int> integer_property(std::string_view name) const override {
-    if (name == "Separator") return design().extra_number("Separator") != 0 ? -1 : 0;
+    if (SameName(name, "Separator")) return design().extra_number("Separator") != 0 ? -1 : 0;
     return Control::integer_property(name);
   }
 };

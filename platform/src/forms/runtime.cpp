@@ -1,6 +1,8 @@
 #include "runtime.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "deskutils/console.h"
 #include "deskutils/errors.h"
@@ -377,6 +379,17 @@ void Fire(Form& form, int control, Event event, EventArgs& args) {
 int KeyCodeFor(const KeyEvent& key) {
   if (key.ch != 0) {
     if (key.ch >= 'a' && key.ch <= 'z') return key.ch - 32;
+    // Key up names keys, not characters: punctuation gives the code of its
+    // key on a US keyboard, so that "!" or "(" is not taken for PgUp or Down.
+    static constexpr std::string_view kShiftedDigits = ")!@#$%^&*(";
+    static constexpr std::pair<std::string_view, int> kPunctuationKeys[] = {
+        {";:", 186}, {"=+", 187}, {",<", 188}, {"-_", 189}, {".>", 190}, {"/?", 191},
+        {"`~", 192}, {"[{", 219}, {"\\|", 220}, {"]}", 221}, {"'\"", 222}};
+    const char ch = static_cast<char>(key.ch);
+    if (auto digit = kShiftedDigits.find(ch); digit != std::string_view::npos)
+      return '0' + static_cast<int>(digit);
+    for (const auto& [characters, code] : kPunctuationKeys)
+      if (characters.find(ch) != std::string_view::npos) return code;
     return key.ch;
   }
   switch (key.scan) {

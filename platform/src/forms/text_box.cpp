@@ -1,5 +1,6 @@
 // One-line text boxes: a caret, a selection and the editing keys. Enter and
-// Esc only beep.
+// Esc reach the box only when the form has no default or cancel button to
+// click; then they only beep.
 #include <algorithm>
 
 #include "deskutils/console.h"
@@ -17,7 +18,6 @@ class TextBox : public Control {
   TextBox(LoadedForm& form, const ControlDesign& design, int index) : Control(form, design, index) {}
 
   bool focusable() const override { return true; }
-  bool takes_enter_and_esc() const override { return true; }
 
   void draw(Canvas& canvas, bool focused) override {
     uint8_t fg = enabled ? static_cast<uint8_t>(foreground) : Colour(colour::kDisabledText);

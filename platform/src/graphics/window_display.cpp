@@ -31,6 +31,12 @@ constexpr ScanKeyOf kScanKeys[] = {
     {SDLK_RIGHT, scan::kRight},   {SDLK_PAGEUP, scan::kPgUp},       {SDLK_PAGEDOWN, scan::kPgDn},
     {SDLK_INSERT, scan::kInsert}, {SDLK_DELETE, scan::kDelete},
 };
+constexpr ScanKeyOf kKeypadScanKeys[] = {
+    {SDLK_KP_8, scan::kUp},     {SDLK_KP_2, scan::kDown},   {SDLK_KP_4, scan::kLeft},
+    {SDLK_KP_6, scan::kRight},  {SDLK_KP_9, scan::kPgUp},   {SDLK_KP_3, scan::kPgDn},
+    {SDLK_KP_7, scan::kHome},   {SDLK_KP_1, scan::kEnd},    {SDLK_KP_0, scan::kInsert},
+    {SDLK_KP_PERIOD, scan::kDelete},
+};
 
 // Keys that give no text: PC scan codes, or a control character.
 std::optional<KeyEvent> KeyFromKeyDown(const SDL_Keysym& key) {
@@ -58,6 +64,10 @@ std::optional<KeyEvent> KeyFromKeyDown(const SDL_Keysym& key) {
   }
   for (const ScanKeyOf& k : kScanKeys)
     if (key.sym == k.sym) return ScanKey(k.scan, shift);
+  // Without Num Lock the keypad moves, as its arrows say.
+  if (!(key.mod & KMOD_NUM))
+    for (const ScanKeyOf& k : kKeypadScanKeys)
+      if (key.sym == k.sym) return ScanKey(k.scan, shift);
   if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10)
     return ScanKey(static_cast<uint8_t>(scan::kF1 + (key.sym - SDLK_F1)), shift);
   bool letter = key.sym >= SDLK_a && key.sym <= SDLK_z;

@@ -47,7 +47,8 @@ enum class Event {
 //             0 swallows the key);
 //   KeyUp: key_code is the key code (9 Tab, 13 Enter, 27 Esc, 33 PgUp,
 //          34 PgDn, 35 End, 36 Home, 37 Left, 38 Up, 39 Right, 40 Down,
-//          112.. F1.., letters and digits their upper-case codes),
+//          112.. F1.., letters and digits their upper-case codes,
+//          punctuation the code of its key on a US keyboard),
 //          shift the shift state (1 Shift, 2 Ctrl, 4 Alt);
 //   MouseUp: button (1 left, 2 right, 4 middle), shift, and x, y in
 //            character cells of the control's interior.

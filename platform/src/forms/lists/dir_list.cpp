@@ -17,7 +17,8 @@ DirListControl::DirListControl(LoadedForm& form, const ControlDesign& design, in
 void DirListControl::fill(ResolvedDirectory dir) {
   std::vector<std::string> subdirs, hosts;
   for (auto& e : drives_.list(dir)) {
-    if (e.kind != EntryKind::Directory || e.hidden()) continue;
+    // A directory no path can name would lead a walk back up the tree.
+    if (e.kind != EntryKind::Directory || e.hidden() || !DosNameable(e.name)) continue;
     subdirs.push_back(DosUpper(e.name));
     hosts.push_back(std::move(e.name));
   }
