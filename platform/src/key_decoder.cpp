@@ -2,6 +2,9 @@
 
 #include <curses.h>
 
+#include <algorithm>
+#include <string>
+
 #include "deskutils/screen.h"
 
 namespace du {
@@ -52,6 +55,79 @@ bool IsAsciiAlnum(char32_t ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
 }
 
+// The numbers of a CSI sequence's parameters ("1;5" gives 1 and 5); an
+// omitted number counts as 0. Empty when a parameter is not a plain number
+// (private sequences such as mouse reports).
+std::vector<int> CsiNumbers(const std::string& params) {
+  std::vector<int> numbers{0};
+  for (char c : params) {
+    if (c == ';') {
+      numbers.push_back(0);
+    } else if (c >= '0' && c <= '9') {
+      numbers.back() = std::min(numbers.back() * 10 + (c - '0'), 1000);
+    } else {
+      return {};
+    }
+  }
+  return numbers;
+}
+
+// The key of a "CSI number ~" sequence: 0 when it names none.
+uint8_t TildeKeyScan(int number) {
+  switch (number) {
+    case 1:
+    case 7: return scan::kHome;
+    case 4:
+    case 8: return scan::kEnd;
+    case 2: return scan::kInsert;
+    case 3: return scan::kDelete;
+    case 5: return scan::kPgUp;
+    case 6: return scan::kPgDn;
+    default: return 0;
+  }
+}
+
+// The function key (1-12) of a "CSI number ~" sequence, or 0.
+int TildeFunctionKey(int number) {
+  static constexpr int kNumbers[] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
+  for (int i = 0; i < 12; ++i)
+    if (kNumbers[i] == number) return i + 1;
+  return 0;
+}
+
+// The key of a final letter after CSI (with "1;modifier") or SS3: 0 when
+// it names none. P to S are F1 to F4 and come back as 1 to 4 in function.
+uint8_t LetterKeyScan(char32_t letter, int& function) {
+  function = 0;
+  switch (letter) {
+    case 'A': return scan::kUp;
+    case 'B': return scan::kDown;
+    case 'C': return scan::kRight;
+    case 'D': return scan::kLeft;
+    case 'H': return scan::kHome;
+    case 'F': return scan::kEnd;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': function = static_cast<int>(letter - 'P') + 1; return 0;
+    default: return 0;
+  }
+}
+
+// The terminal's modifier number (1 + Shift 1, Alt 2, Ctrl 4) as the
+// offset ncurses adds to a function key's number.
+int FunctionOffset(int modifier) {
+  switch (modifier) {
+    case 0:
+    case 1: return 0;
+    case 2: return 12;
+    case 5: return 24;
+    case 6: return 36;
+    case 3: return 48;
+    default: return -1;
+  }
+}
+
 }  // namespace
 
 uint8_t UnicodeToCp437(char32_t ch) {
@@ -59,6 +135,23 @@ uint8_t UnicodeToCp437(char32_t ch) {
   for (int code = 128; code < 256; ++code)
     if (Cp437ToUnicode(static_cast<uint8_t>(code)) == ch) return static_cast<uint8_t>(code);
   return 0;
+}
+
+const std::vector<std::string>& KeyDecoder::known_sequences() {
+  static const std::vector<std::string> kSequences = {
+      "\x1b[Z",   "\x1b[H",    "\x1b[F",    "\x1bOH",    "\x1bOF",    "\x1b[1~",  "\x1b[4~",
+      "\x1b[7~",  "\x1b[8~",   "\x1b[1;5H", "\x1b[1;5F", "\x1b[1;5~", "\x1b[4;5~", "\x1b[7^",
+      "\x1b[8^",  "\x1b[2~",   "\x1b[3~",   "\x1b[5~",   "\x1b[6~",   "\x1bOM",
+  };
+  return kSequences;
+}
+
+std::optional<KeyEvent> KeyDecoder::key_of_sequence(const std::string& bytes) {
+  KeyDecoder decoder;
+  for (char c : bytes) decoder.add_char(static_cast<unsigned char>(c), 0);
+  auto events = decoder.take();
+  if (events.size() != 1 || !std::holds_alternative<KeyEvent>(events[0])) return std::nullopt;
+  return std::get<KeyEvent>(events[0]);
 }
 
 std::vector<InputEvent> KeyDecoder::take() {
@@ -108,18 +201,90 @@ void KeyDecoder::add_char(char32_t ch, int64_t now_ms) {
         esc_time_ = now_ms;
       } else if (ch == '[') {
         state_ = State::Csi;
+        params_.clear();
       } else {
         state_ = State::Idle;  // Esc and anything else: nothing the suite reads
       }
       return;
     case State::Csi:
       // Parameters and intermediates run on; a final byte ends it.
-      if (ch >= 0x40 && ch <= 0x7E) state_ = State::Idle;
-      else if (ch < 0x20 || ch > 0x3F) state_ = State::Idle;
+      if (ch == '[' && params_.empty()) {
+        state_ = State::LinuxFunction;
+      } else if (ch >= 0x40 && ch <= 0x7E) {
+        state_ = State::Idle;
+        csi_key(ch);
+      } else if (ch >= 0x20 && ch <= 0x3F) {
+        if (params_.size() < 16) params_.push_back(static_cast<char>(ch));
+      } else {
+        state_ = State::Idle;
+      }
       return;
-    case State::Ss3:
+    case State::Ss3: {
       state_ = State::Idle;
+      int function = 0;
+      if (uint8_t sc = LetterKeyScan(ch, function)) emit(ScanKey(sc));
+      else if (function != 0) emit_function(function);
+      else if (ch == 'M') emit(CharKey(13));  // the keypad's Enter
       return;
+    }
+    case State::LinuxFunction:
+      // The Linux console's F1 to F5.
+      state_ = State::Idle;
+      if (ch >= 'A' && ch <= 'E') emit_function(static_cast<int>(ch - 'A') + 1);
+      return;
+  }
+}
+
+// Of the keys with a modifier only Ctrl+Home and Ctrl+End are read.
+void KeyDecoder::emit_modified(uint8_t sc, int modifier) {
+  if (modifier == 1) emit(ScanKey(sc));
+  else if (modifier == 5 && sc == scan::kHome) emit(ScanKey(scan::kCtrlHome, kCtrlKey));
+  else if (modifier == 5 && sc == scan::kEnd) emit(ScanKey(scan::kCtrlEnd, kCtrlKey));
+}
+
+void KeyDecoder::emit_function(int n) {
+  KeyEvent key;
+  if (FunctionKey(n, key)) emit(key);
+}
+
+// A key sequence ncurses passed on as characters because the terminal
+// description does not name it (TERM=screen has no Ctrl+Home, xterm's
+// Home is not what tmux or PuTTY send, the Linux console sends its own
+// F1): the common xterm, VT220 and rxvt forms give their keys; anything
+// else is dropped.
+void KeyDecoder::csi_key(char32_t final) {
+  std::vector<int> p = CsiNumbers(params_);
+  params_.clear();
+  if (p.empty() || p.size() > 2) return;
+  int modifier = p.size() == 2 ? p[1] : 1;
+  if (final == '~' || final == '^') {
+    // rxvt marks Ctrl with "^" in place of "~".
+    if (final == '^') {
+      if (modifier != 1) return;
+      modifier = 5;
+    }
+    if (uint8_t sc = TildeKeyScan(p[0])) {
+      emit_modified(sc, modifier);
+      return;
+    }
+    int function = TildeFunctionKey(p[0]);
+    int offset = FunctionOffset(modifier);
+    if (function != 0 && offset >= 0) emit_function(function + offset);
+    return;
+  }
+  if (final == 'Z') {
+    if (p.size() == 1 && p[0] == 0) emit(ScanKey(scan::kShiftTab, kShiftKey));
+    return;
+  }
+  // Letters: no parameter, or 1 and the modifier.
+  if (p[0] > 1) return;
+  int function = 0;
+  uint8_t sc = LetterKeyScan(final, function);
+  if (function != 0) {
+    int offset = FunctionOffset(modifier);
+    if (offset >= 0) emit_function(function + offset);
+  } else if (sc != 0) {
+    emit_modified(sc, modifier);
   }
 }
 
@@ -147,6 +312,12 @@ void KeyDecoder::add_key(int code, int64_t now_ms) {
         key = ScanKey(k.scan, k.shift);
         known = true;
         break;
+      }
+    }
+    for (const auto& [sequence_code, sequence_key] : options_.sequence_codes) {
+      if (!known && sequence_code == code) {
+        key = sequence_key;
+        known = true;
       }
     }
     if (!known) return;

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "deskutils/input.h"
@@ -30,7 +33,14 @@ class KeyDecoder {
     int escape_delay_ms = 25;
     // Two presses of a button on one cell within this time: a double click.
     int double_click_ms = 500;
+    // Key codes the terminal description gives to sequences the decoder
+    // reads itself (an extended "kcbt2" for Shift+Tab, KEY_FIND for Home).
+    std::vector<std::pair<int, KeyEvent>> sequence_codes;
   };
+
+  // The key sequences the decoder knows itself, and the key of one.
+  static const std::vector<std::string>& known_sequences();
+  static std::optional<KeyEvent> key_of_sequence(const std::string& bytes);
 
   KeyDecoder() : KeyDecoder(Options{}) {}
   explicit KeyDecoder(Options options) : options_(options) {}
@@ -52,14 +62,18 @@ class KeyDecoder {
   std::vector<InputEvent> take();
 
  private:
-  enum class State { Idle, Esc, Csi, Ss3 };
+  enum class State { Idle, Esc, Csi, Ss3, LinuxFunction };
 
   void emit(const InputEvent& event) { events_.push_back(event); }
   void emit_char(char32_t ch);
+  void emit_function(int n);  // F(n) as ncurses numbers it
+  void emit_modified(uint8_t scan, int modifier);
+  void csi_key(char32_t final);
   void mouse_button(int button, bool press, const RawMouse& m, uint8_t shift, int64_t now_ms);
 
   Options options_;
   State state_ = State::Idle;
+  std::string params_;  // of the CSI sequence being read
   int64_t esc_time_ = 0;
   std::vector<InputEvent> events_;
   // The last press, for double clicks.

@@ -65,7 +65,10 @@ char AsciiLookAlike(uint8_t code) {
   if (code == 0xB3 || code == 0xBA) return '|';
   if (code == 0xC4) return '-';
   if (code == 0xCD) return '=';
-  if ((code >= 0xB0 && code <= 0xB2) || (code >= 0xDB && code <= 0xDF)) return '#';
+  // The light shade is the track of every scroll bar: it must differ from
+  // the solid thumb drawn on it.
+  if (code == 0xB0) return ':';
+  if ((code >= 0xB1 && code <= 0xB2) || (code >= 0xDB && code <= 0xDF)) return '#';
   if (code >= 0xB4 && code <= 0xDA) return '+';
   return kHigh[code - 128];
 }
@@ -97,9 +100,11 @@ class TerminalBackend : public Backend {
   void draw_cell(int row, int col, const Cell& cell);
   bool fits() const { return LINES >= rows_ && COLS >= Screen::kColumns; }
   void show_size_request();
+  void arm_emergency_restore();
   bool read_one(int timeout_ms, EventQueue& queue);
 
   int rows_;
+  termios shell_modes_{};  // the terminal's modes before the program
   bool active_ = false;
   SCREEN* term_ = nullptr;
   bool utf8_ = true;
@@ -122,8 +127,7 @@ bool TerminalBackend::start() {
   const char* codeset = nl_langinfo(CODESET);
   utf8_ = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 
-  termios shell_modes;
-  if (tcgetattr(STDIN_FILENO, &shell_modes) != 0) return false;
+  if (tcgetattr(STDIN_FILENO, &shell_modes_) != 0) return false;
   // Before ncurses starts, so it leaves these signals to us.
   InstallSignalHandlers();
   term_ = newterm(nullptr, stdout, stdin);
@@ -160,15 +164,35 @@ bool TerminalBackend::start() {
   KeyDecoder::Options options;
   options.ctrl_home = KeyCodeOf("kHOM5");
   options.ctrl_end = KeyCodeOf("kEND5");
+  // Sequences the description names by keys the decoder does not take
+  // (KEY_FIND for xterm's "ESC [ 1 ~", an extended code for the Linux
+  // console's "ESC [ Z") still mean the keys a person pressed.
+  for (const std::string& sequence : KeyDecoder::known_sequences()) {
+    int code = key_defined(sequence.c_str());
+    auto key = KeyDecoder::key_of_sequence(sequence);
+    if (code > 0 && key) options.sequence_codes.emplace_back(code, *key);
+  }
   decoder_ = KeyDecoder(options);
 
-  // What a signal handler writes to give the terminal back.
-  std::string restore = "\033[?1003l\033[?1002l\033[?1000l\033[?1006l\033[?1015l";
-  for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) restore += TermString(cap);
-  SetEmergencyRestore(restore, shell_modes, STDIN_FILENO);
+  arm_emergency_restore();
 
   shown_.assign(static_cast<std::size_t>(rows_) * Screen::kColumns, Shown{});
   return true;
+}
+
+// What a signal handler writes to give the terminal back: as endwin, the
+// cursor goes to the bottom-left first, so that on a terminal without an
+// alternate screen the shell goes on below the last picture.
+void TerminalBackend::arm_emergency_restore() {
+  std::string restore = "\033[?1003l\033[?1002l\033[?1000l\033[?1006l\033[?1015l";
+  restore += TermString("sgr0");
+  std::string cup = TermString("cup");
+  if (!cup.empty()) {
+    const char* bottom_left = tiparm(cup.c_str(), LINES - 1, 0);
+    if (bottom_left) restore += bottom_left;
+  }
+  for (const char* cap : {"cnorm", "rmkx", "rmcup"}) restore += TermString(cap);
+  SetEmergencyRestore(restore, shell_modes_, STDIN_FILENO);
 }
 
 void TerminalBackend::shutdown() {
@@ -290,6 +314,7 @@ bool TerminalBackend::read_one(int timeout_ms, EventQueue& queue) {
       }
     } else if (ch == KEY_RESIZE) {
       resized_ = true;
+      arm_emergency_restore();
     } else {
       decoder_.add_key(static_cast<int>(ch), now);
     }

@@ -109,6 +109,58 @@ TEST(KeyDecoder, EscapeAltAndUnknownSequencesByTime) {
   for (const auto& c : cases) EXPECT_EQ(Decode(c.in), c.out) << c.name;
 }
 
+// Sequences the terminal description does not name reach the decoder as
+// characters (tmux sends its own keys whatever TERM says inside it).
+std::vector<Input> Sequence(const std::string& bytes) {
+  std::vector<Input> in;
+  for (char c : bytes) in.push_back(Ch(static_cast<unsigned char>(c)));
+  return in;
+}
+
+TEST(KeyDecoder, KeySequencesTheTerminalDescriptionLacks) {
+  struct Case {
+    const char* bytes;
+    std::vector<InputEvent> out;
+  };
+  const Case cases[] = {
+      {"\x1b[1;5H", Keys({ScanKey(scan::kCtrlHome, kCtrlKey)})},
+      {"\x1b[1;5F", Keys({ScanKey(scan::kCtrlEnd, kCtrlKey)})},
+      {"\x1b[1;5~\x1b[4;5~", Keys({ScanKey(scan::kCtrlHome, kCtrlKey), ScanKey(scan::kCtrlEnd, kCtrlKey)})},
+      {"\x1b[7^\x1b[8^", Keys({ScanKey(scan::kCtrlHome, kCtrlKey), ScanKey(scan::kCtrlEnd, kCtrlKey)})},
+      {"\x1b[1~\x1b[4~\x1b[7~\x1b[8~\x1b[H\x1b[F\x1bOH\x1bOF",
+       Keys({ScanKey(scan::kHome), ScanKey(scan::kEnd), ScanKey(scan::kHome), ScanKey(scan::kEnd),
+             ScanKey(scan::kHome), ScanKey(scan::kEnd), ScanKey(scan::kHome), ScanKey(scan::kEnd)})},
+      {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
+       Keys({ScanKey(scan::kInsert), ScanKey(scan::kDelete), ScanKey(scan::kPgUp), ScanKey(scan::kPgDn)})},
+      {"\x1b[A\x1b[B\x1bOC\x1bOD",
+       Keys({ScanKey(scan::kUp), ScanKey(scan::kDown), ScanKey(scan::kRight), ScanKey(scan::kLeft)})},
+      {"\x1b[Z", Keys({ScanKey(scan::kShiftTab, kShiftKey)})},
+      {"\x1bOP\x1b[[A\x1b[[E\x1b[21~\x1b[24~",
+       Keys({ScanKey(scan::kF1), ScanKey(scan::kF1), ScanKey(63), ScanKey(scan::kF10), ScanKey(134)})},
+      {"\x1b[1;2P\x1b[21;5~\x1b[1;3S", Keys({ScanKey(84, kShiftKey), ScanKey(103, kCtrlKey), ScanKey(scan::kAltF4, kAltKey)})},
+      {"\x1bOM", Keys({CharKey(13)})},
+      // Keys the suite does not read, and what is no key at all, give nothing.
+      {"\x1b[1;5A\x1b[3;2~\x1b[9~\x1b[2Z\x1b[<0;5;5M\x1b[?1;2c\x1b[[Zx", Keys({CharKey('x')})},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Decode(Sequence(c.bytes)), c.out) << c.bytes + 1;
+}
+
+// A description may name such a sequence by a key the suite does not read
+// (xterm's "ESC [ 1 ~" is KEY_FIND, the Linux console's "ESC [ Z" an
+// extended key): the back end hands the decoder those codes.
+TEST(KeyDecoder, CodesGivenToItsOwnSequencesMeanTheirKeys) {
+  for (const std::string& sequence : KeyDecoder::known_sequences())
+    EXPECT_TRUE(KeyDecoder::key_of_sequence(sequence).has_value()) << sequence.substr(1);
+  KeyDecoder::Options options;
+  options.sequence_codes = {{KEY_FIND, *KeyDecoder::key_of_sequence("\x1b[1~")},
+                            {700, *KeyDecoder::key_of_sequence("\x1b[Z")}};
+  KeyDecoder d(options);
+  d.add_key(KEY_FIND, 0);
+  d.add_key(700, 0);
+  d.add_key(701, 0);
+  EXPECT_EQ(d.take(), Keys({ScanKey(scan::kHome), ScanKey(scan::kShiftTab, kShiftKey)}));
+}
+
 TEST(KeyDecoder, WaitingAndDeadlineTellTheBackEndWhenToTick) {
   KeyDecoder d = MakeDecoder();
   EXPECT_FALSE(d.waiting());

@@ -5,6 +5,7 @@
 
 #include "deskutils/errors.h"
 #include "deskutils/forms.h"
+#include "list_scroll_mark.h"
 #include "names.h"
 #include "runtime.h"
 
@@ -53,11 +54,10 @@ class ListBox : public Control {
       int w = canvas.width();
       canvas.put(1, w - 1, 24, fg, bg);
       canvas.put(canvas.height() - 2, w - 1, 25, fg, bg);
-      int track = canvas.height() - 4;
-      if (track > 0) {
-        for (int r = 0; r < track; ++r) canvas.put(2 + r, w - 1, 176, fg, bg);
-        int span = std::max(1, count() - inside.height);
-        canvas.put(2 + (track - 1) * top_ / span, w - 1, 254, fg, bg);
+      ListScrollMark mark = scroll_mark();
+      if (mark.track() > 0) {
+        for (int r = 0; r < mark.track(); ++r) canvas.put(2 + r, w - 1, 176, fg, bg);
+        canvas.put(mark.thumb_row(), w - 1, 254, fg, bg);
       }
     }
   }
@@ -99,10 +99,22 @@ class ListBox : public Control {
       scroll_by(event.kind == Kind::WheelUp ? -kWheelStep : kWheelStep);
       return true;
     }
+    if (event.kind == Kind::Move) {
+      if (dragging_) scroll_by(scroll_mark().top_for_thumb_at(row) - top_);
+      return true;
+    }
+    if (event.kind == Kind::Release) dragging_ = false;
     if (event.kind == Kind::Press || event.kind == Kind::DoubleClick) {
       if (framed_() && col == bounds().width - 1) {
-        if (row == 1) scroll_by(-1);
-        if (row == bounds().height - 2) scroll_by(1);
+        if (count() <= inside.height || bounds().height < 4) return true;
+        switch (scroll_mark().part_at(row)) {
+          case ListScrollMark::Part::UpArrow: scroll_by(-1); break;
+          case ListScrollMark::Part::DownArrow: scroll_by(1); break;
+          case ListScrollMark::Part::PageUp: scroll_by(-inside.height); break;
+          case ListScrollMark::Part::PageDown: scroll_by(inside.height); break;
+          case ListScrollMark::Part::Thumb: dragging_ = true; break;
+          case ListScrollMark::Part::None: break;
+        }
         return true;
       }
       int at = top_ + row - inside.top;
@@ -181,6 +193,10 @@ class ListBox : public Control {
     return framed_() ? Rect{1, 1, b.height - 2, b.width - 2} : Rect{0, 0, b.height, b.width};
   }
 
+  ListScrollMark scroll_mark() const {
+    return ListScrollMark(bounds().height, count() - list_area().height, top_);
+  }
+
   void keep_in_view() {
     int rows = std::max(1, list_area().height);
     if (selected_ >= 0) {
@@ -215,6 +231,7 @@ class ListBox : public Control {
   std::size_t used_ = 0;
   int selected_ = -1;
   int top_ = 0;
+  bool dragging_ = false;  // the scroll bar's thumb
 };
 
 }  // namespace

@@ -41,6 +41,11 @@ void ShowForm(Form& form, int modal) {
   if (modal != 0 && loaded.shown) RaiseError(err::kFormAlreadyModal);
   runtime.show(loaded);
   if (modal == 0) return;
+  // From here the mouse is the modal form's: a corner drag or a press held
+  // on another form ends without its release, which would otherwise resize
+  // or click that form behind the modal one.
+  if (runtime.resizing && runtime.resizing != &loaded) runtime.resizing = nullptr;
+  if (runtime.mouse_capture && &runtime.mouse_capture->form() != &loaded) runtime.mouse_capture = nullptr;
   runtime.modal.push_back(&form);
   struct Pop {
     ~Pop() { std::erase(Runtime::Get().modal, form); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "forms/list_scroll_mark.h"
+
 namespace du::lists {
 
 namespace {
@@ -76,13 +78,9 @@ void RowList::draw(Canvas& canvas, int count, bool focused, const RowColours& c,
     int col = w - 1;
     canvas.put(1, col, kArrowUp, c.fg, c.bg);
     canvas.put(visible, col, kArrowDown, c.fg, c.bg);
-    int track = visible - 2;
-    for (int i = 0; i < track; ++i) canvas.put(2 + i, col, kTrack, c.fg, c.bg);
-    if (track > 0) {
-      int span = std::max(1, count - visible);
-      int thumb = static_cast<int>(static_cast<long long>(top) * (track - 1) / span);
-      canvas.put(2 + thumb, col, kThumb, c.fg, c.bg);
-    }
+    forms::ListScrollMark mark(h, count - visible, top);
+    for (int i = 0; i < mark.track(); ++i) canvas.put(2 + i, col, kTrack, c.fg, c.bg);
+    if (mark.track() > 0) canvas.put(mark.thumb_row(), col, kThumb, c.fg, c.bg);
   }
 }
 
@@ -94,20 +92,24 @@ std::optional<RowList::Hit> RowList::mouse(const MouseEvent& event, int row, int
     scroll(event.kind == Kind::WheelUp ? -3 : 3, count, visible);
     return Hit{};
   }
+  forms::ListScrollMark mark(height, count - visible, top);
+  if (event.kind == Kind::Move) {
+    if (!dragging_) return std::nullopt;
+    scroll(mark.top_for_thumb_at(row) - top, count, visible);
+    return Hit{};
+  }
+  if (event.kind == Kind::Release) dragging_ = false;
   if (event.kind != Kind::Press && event.kind != Kind::DoubleClick) return std::nullopt;
   if (row < 1 || row > visible) return std::nullopt;
   if (col == width - 1 && count > visible && visible >= 2) {
-    // The scroll bar: arrows move a row, the track a page.
-    if (row == 1) {
-      scroll(-1, count, visible);
-    } else if (row == visible) {
-      scroll(1, count, visible);
-    } else {
-      int track = visible - 2;
-      int span = std::max(1, count - visible);
-      int thumb = 2 + (track > 0 ? static_cast<int>(static_cast<long long>(top) * (track - 1) / span) : 0);
-      if (row < thumb) scroll(-(visible - 1), count, visible);
-      if (row > thumb) scroll(visible - 1, count, visible);
+    // The scroll bar: arrows move a row, the track a page, the thumb drags.
+    switch (mark.part_at(row)) {
+      case forms::ListScrollMark::Part::UpArrow: scroll(-1, count, visible); break;
+      case forms::ListScrollMark::Part::DownArrow: scroll(1, count, visible); break;
+      case forms::ListScrollMark::Part::PageUp: scroll(-(visible - 1), count, visible); break;
+      case forms::ListScrollMark::Part::PageDown: scroll(visible - 1, count, visible); break;
+      case forms::ListScrollMark::Part::Thumb: dragging_ = true; break;
+      case forms::ListScrollMark::Part::None: break;
     }
     return Hit{};
   }

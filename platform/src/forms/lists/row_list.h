@@ -37,7 +37,8 @@ class RowList {
             const std::function<std::string(int row)>& row_text) const;
 
   // A mouse event at (row, col) of the framed rectangle (height x width).
-  // Scrolling happens here; a press or double click on a row gives it.
+  // Scrolling happens here (a press on the scroll bar's thumb drags it
+  // until the release); a press or double click on a row gives it.
   struct Hit {
     int row = -1;
     bool double_click = false;
@@ -49,6 +50,8 @@ class RowList {
 
  private:
   void scroll(int by, int count, int visible);
+
+  bool dragging_ = false;
 };
 
 }  // namespace du::lists
