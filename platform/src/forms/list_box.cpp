@@ -51,14 +51,7 @@ class ListBox : public Control {
       rows.recolour(0, 0, Colour(colour::kSelectedText), Colour(colour::kSelectedBackground));
     // A scroll mark on the right frame when the items do not all fit.
     if (framed && count() > inside.height && canvas.height() >= 4) {
-      int w = canvas.width();
-      canvas.put(1, w - 1, 24, fg, bg);
-      canvas.put(canvas.height() - 2, w - 1, 25, fg, bg);
-      ListScrollMark mark = scroll_mark();
-      if (mark.track() > 0) {
-        for (int r = 0; r < mark.track(); ++r) canvas.put(2 + r, w - 1, 176, fg, bg);
-        canvas.put(mark.thumb_row(), w - 1, 254, fg, bg);
-      }
+      scroll_mark().draw(canvas, canvas.width() - 1, 254, fg, bg);
     }
   }
 

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+
+#include "deskutils/forms/canvas.h"
 
 namespace du::forms {
 
@@ -34,6 +37,15 @@ class ListScrollMark {
 
   // The first row to show with the thumb dragged to a frame row: the
   // least that draws the thumb there.
+  // Draws the arrows, the track and the thumb in a column of the list's
+  // canvas (its right frame); the list chooses the thumb's character.
+  void draw(Canvas& canvas, int col, uint8_t thumb, uint8_t fg, uint8_t bg) const {
+    canvas.put(1, col, kArrowUp, fg, bg);
+    canvas.put(track_ + 2, col, kArrowDown, fg, bg);
+    for (int r = 0; r < track_; ++r) canvas.put(2 + r, col, kTrack, fg, bg);
+    if (track_ > 0) canvas.put(thumb_row(), col, thumb, fg, bg);
+  }
+
   int top_for_thumb_at(int row) const {
     if (track_ <= 1) return top_;
     int at = std::clamp(row - 2, 0, track_ - 1);
@@ -41,6 +53,10 @@ class ListScrollMark {
   }
 
  private:
+  static constexpr uint8_t kArrowUp = 24;
+  static constexpr uint8_t kArrowDown = 25;
+  static constexpr uint8_t kTrack = 176;
+
   int track_;
   int span_;
   int top_;

@@ -7,9 +7,6 @@
 namespace du::lists {
 
 namespace {
-constexpr uint8_t kArrowUp = 24;
-constexpr uint8_t kArrowDown = 25;
-constexpr uint8_t kTrack = 176;
 constexpr uint8_t kThumb = 219;
 }  // namespace
 
@@ -75,12 +72,7 @@ void RowList::draw(Canvas& canvas, int count, bool focused, const RowColours& c,
     canvas.text(1 + i, 1, text, fg, bg);
   }
   if (count > visible && visible >= 2) {
-    int col = w - 1;
-    canvas.put(1, col, kArrowUp, c.fg, c.bg);
-    canvas.put(visible, col, kArrowDown, c.fg, c.bg);
-    forms::ListScrollMark mark(h, count - visible, top);
-    for (int i = 0; i < mark.track(); ++i) canvas.put(2 + i, col, kTrack, c.fg, c.bg);
-    if (mark.track() > 0) canvas.put(mark.thumb_row(), col, kThumb, c.fg, c.bg);
+    forms::ListScrollMark(h, count - visible, top).draw(canvas, w - 1, kThumb, c.fg, c.bg);
   }
 }
 
