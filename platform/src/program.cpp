@@ -17,7 +17,7 @@
 #include "deskutils/console.h"
 #include "deskutils/errors.h"
 #include "deskutils/files.h"
-#include "signals.h"
+#include "terminal/signals.h"
 
 namespace du {
 

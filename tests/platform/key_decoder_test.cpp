@@ -6,7 +6,7 @@
 #include <vector>
 
 // The decoder is internal to the platform; its header sits with the sources.
-#include "../platform/src/key_decoder.h"
+#include "../platform/src/terminal/key_decoder.h"
 
 namespace du {
 namespace {
