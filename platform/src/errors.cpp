@@ -2,9 +2,10 @@
 
 namespace du {
 
-RuntimeError::RuntimeError(int number) : number_(number), text_(ErrorText(number)) {}
+RuntimeError::RuntimeError(int number, std::string detail)
+    : number_(number), text_(ErrorText(number)), detail_(std::move(detail)) {}
 
-void RaiseError(int number) { throw RuntimeError(number); }
+void RaiseError(int number, std::string detail) { throw RuntimeError(number, std::move(detail)); }
 
 std::string ErrorText(int number) {
   switch (number) {

@@ -31,6 +31,11 @@ bool HasExtension(const std::string& name) {
   return dot != std::string::npos && (slash == std::string::npos || dot > slash);
 }
 
+std::string CurrentFolder() {
+  char buffer[4096];
+  return getcwd(buffer, sizeof buffer) ? buffer : ".";
+}
+
 void LeaveFullScreen() {
   if (Console* c = Console::current()) {
     c->present();
@@ -38,6 +43,8 @@ void LeaveFullScreen() {
   }
 }
 }  // namespace
+
+std::string ProgramName() { return program_invocation_short_name; }
 
 std::string Setting(const char* name, const std::string& fallback) {
   const char* value = std::getenv(name);
@@ -101,8 +108,9 @@ std::string FindProgram(const std::string& name) {
     }
   }
   closedir(dir);
-  if (found.empty()) RaiseError(err::kFileNotFound);
-  if (access(found.c_str(), X_OK) != 0) RaiseError(err::kPathFileAccess);
+  if (found.empty()) RaiseError(err::kFileNotFound, "no program " + base + " in " + CurrentFolder());
+  if (access(found.c_str(), X_OK) != 0)
+    RaiseError(err::kPathFileAccess, found + " in " + CurrentFolder() + " is not executable");
   return "./" + found;
 }
 
@@ -130,7 +138,7 @@ void StartProgram(const std::string& name) {
   char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
   execv(path.c_str(), argv);
   // The file was there and executable a moment ago; report as DOS would.
-  std::fprintf(stderr, "%s\n", ErrorText(err::kPathFileAccess).c_str());
+  std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), ErrorText(err::kPathFileAccess).c_str());
   std::_Exit(255);
 }
 
@@ -139,6 +147,8 @@ void EndProgram() { throw ProgramExit{0, {}}; }
 int RunProgram(const ProgramOptions& options, const std::function<void()>& main) {
   int code = 0;
   std::string message;
+  std::string detail;
+  bool is_break = false;
   // Before the console starts ncurses, which would take these signals.
   InstallSignalHandlers();
   try {
@@ -149,9 +159,11 @@ int RunProgram(const ProgramOptions& options, const std::function<void()>& main)
     code = exit.code;
   } catch (const BreakRequest&) {
     message = "*Break*";
+    is_break = true;
     code = 0;
   } catch (const RuntimeError& error) {
     message = error.what();
+    detail = error.detail();
     code = 255;
   } catch (const std::bad_alloc&) {
     message = ErrorText(err::kOutOfMemory);
@@ -159,7 +171,17 @@ int RunProgram(const ProgramOptions& options, const std::function<void()>& main)
   }
   CloseAllFiles();
   LeaveFullScreen();
-  if (!message.empty()) std::printf("%s\n", message.c_str());
+  std::fflush(nullptr);
+  // After the terminal is back. An error goes to stderr under the
+  // program's name, so output sent elsewhere keeps it out; "*Break*" is
+  // written as it stands.
+  if (is_break) {
+    std::printf("%s\n", message.c_str());
+  } else if (!message.empty()) {
+    std::string name = ProgramName();
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), message.c_str());
+    if (!detail.empty()) std::fprintf(stderr, "%s: %s\n", name.c_str(), detail.c_str());
+  }
   std::fflush(nullptr);
   return code;
 }

@@ -37,21 +37,24 @@ class Speaker {
     return speaker;
   }
 
+  // Back once the tone has started; what the program wrote before it is
+  // on the screen by then, and the tone's line is recorded then.
   void play(int frequency, int ticks) {
-    record(frequency, ticks);
+    if (Console* c = Console::current()) c->present();
     double seconds = ticks > 0 ? ticks / kTicksPerSecond : 0.0;
     if (!open_device()) {
       bell(seconds);
-      return;
+    } else {
+      std::unique_lock lock(mutex_);
+      long id = ++last_id_;
+      queue_.push_back(Tone{id, frequency, static_cast<long>(seconds * kSampleRate + 0.5)});
+      // The callback has taken it. The wait is bounded in case the device
+      // stops calling back.
+      double ahead = 1.0;
+      for (const auto& t : queue_) ahead += static_cast<double>(t.samples) / kSampleRate;
+      started_.wait_for(lock, std::chrono::duration<double>(ahead), [&] { return started_id_ >= id; });
     }
-    std::unique_lock lock(mutex_);
-    long id = ++last_id_;
-    queue_.push_back(Tone{id, frequency, static_cast<long>(seconds * kSampleRate + 0.5)});
-    // Back when this tone has started: the callback has taken it. The
-    // wait is bounded in case the device stops calling back.
-    double ahead = 1.0;
-    for (const auto& t : queue_) ahead += static_cast<double>(t.samples) / kSampleRate;
-    started_.wait_for(lock, std::chrono::duration<double>(ahead), [&] { return started_id_ >= id; });
+    record(frequency, ticks);
   }
 
   ~Speaker() {

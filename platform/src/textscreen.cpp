@@ -27,7 +27,9 @@ struct Target {
   ScreenTarget screen_target;
   TextTarget& target;
   explicit Target(Console& c)
-      : console(c), screen_target(c.screen()), target(c.text_target ? *c.text_target : screen_target) {}
+      : console(c), screen_target(c.screen()), target(c.text_target ? *c.text_target : screen_target) {
+    if (!c.text_target) c.text_screen_used = true;
+  }
 };
 
 // The PRINT cursor is kept on the screen's cursor, 0-based; it may stand

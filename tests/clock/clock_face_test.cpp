@@ -336,10 +336,12 @@ TEST_F(ClockFaceTest, MissingOrEmptyFormatFileEndsWithExitCode255AtTheFirstUpdat
     if (c.empty) WriteFile(c.empty, "");
     started.clear();
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     int code = du::RunProgram({.break_ends_program = true}, [] { RunClock(); });
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(code, 255);
-    EXPECT_EQ(out, std::string(c.message) + "\n");
+    EXPECT_EQ(err.substr(0, err.find('\n') + 1), du::ProgramName() + ": " + c.message + "\n");
     EXPECT_TRUE(started.empty());
     // The hands stand; the time text only when its file was read.
     int hand = 0, text = 0;
@@ -367,21 +369,25 @@ TEST_F(ClockFaceTest, BreakOrMissingUtilsEndsWithoutStartingAnything) {
   struct Case {
     bool remove_utils;
     uint8_t key;
-    const char* report;
+    std::string out, err;
     int code;
   };
-  for (const Case& c : {Case{true, ' ', "File not found\n", 255}, Case{false, 3, "*Break*\n", 0}}) {
+  const std::string missing = du::ProgramName() + ": File not found\n";
+  for (const Case& c : {Case{true, ' ', "", missing, 255}, Case{false, 3, "*Break*\n", "", 0}}) {
     if (c.remove_utils) std::filesystem::remove("utils");
     console->events().push(du::CharKey(c.key));
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     int code = du::RunProgram({.break_ends_program = true}, [] { RunClock(); });
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.report);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
+    EXPECT_EQ(err.substr(0, err.find('\n') + 1), c.err);
     EXPECT_EQ(code, c.code);
     // A key leaves graphics before it starts "utils".
     if (c.key != 3) {
       EXPECT_EQ(graphics.mode(), 0);
     }
-    EXPECT_TRUE(started.empty()) << c.report;
+    EXPECT_TRUE(started.empty()) << c.out << c.err;
   }
 }
 

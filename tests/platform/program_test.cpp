@@ -206,18 +206,23 @@ TEST(Break, KeyAndRequestEndOnlyProgramsWithBreak) {
   }
 }
 
+// An error's message goes to stderr under the program's name, with the
+// setting that explains it on a line of its own; "*Break*" to stdout.
 TEST(RunProgram, EndsWithBreakErrorOrExitCode) {
+  const std::string name = ProgramName() + ": ";
   struct Case {
     bool with_break;
     std::function<void()> main;
     int code;
-    std::string output;
+    std::string out, err;
   };
   const Case cases[] = {
-      {true, [] { TheConsole().events().push(CharKey(3)); ReadKeyNoWait(); }, 0, "*Break*\n"},
-      {false, [] { TheConsole().events().push(CharKey(3)); ReadKeyNoWait(); }, 0, ""},
-      {false, [] { RaiseError(err::kFileNotFound); }, 255, "File not found\n"},
-      {true, [] { EndProgram(); }, 0, ""},
+      {true, [] { TheConsole().events().push(CharKey(3)); ReadKeyNoWait(); }, 0, "*Break*\n", ""},
+      {false, [] { TheConsole().events().push(CharKey(3)); ReadKeyNoWait(); }, 0, "", ""},
+      {false, [] { RaiseError(err::kOverflow); }, 255, "", name + "Overflow\n"},
+      {false, [] { RaiseError(err::kDiskNotReady, "drive D: is /none (DESKUTILS_DRIVES)"); }, 255, "",
+       name + "Disk not ready\n" + name + "drive D: is /none (DESKUTILS_DRIVES)\n"},
+      {true, [] { EndProgram(); }, 0, "", ""},
   };
   for (const auto& c : cases) {
     auto console = MakeHeadlessConsole();
@@ -225,8 +230,10 @@ TEST(RunProgram, EndsWithBreakErrorOrExitCode) {
     ProgramOptions options;
     options.break_ends_program = c.with_break;
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     int code = RunProgram(options, c.main);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
     EXPECT_EQ(code, c.code);
   }
 }

@@ -71,6 +71,8 @@ class Console {
   uint8_t text_fg = 7;
   uint8_t text_bg = 0;
   TextTarget* text_target = nullptr;  // null: the text screen
+  // Set once a text-screen operation has written on the screen itself.
+  bool text_screen_used = false;
   // While graphics mode shows its frame (a window, a frame file), present
   // and pump go here; it passes on to the back end what it does not take
   // itself. Not owned.

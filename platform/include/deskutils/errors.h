@@ -38,16 +38,21 @@ constexpr int kPropertyNotFound = 422;
 // try/catch around the scope that sets it; nothing ever resumes.
 class RuntimeError : public std::exception {
  public:
-  explicit RuntimeError(int number);
+  explicit RuntimeError(int number, std::string detail = {});
   int number() const noexcept { return number_; }
   const char* what() const noexcept override { return text_.c_str(); }
+  // What the user can do about it, where a setting or a file of ours
+  // explains it ("drive D: is /media/usb (DESKUTILS_DRIVES)"); shown
+  // under the message when nothing traps the error.
+  const std::string& detail() const noexcept { return detail_; }
 
  private:
   int number_;
   std::string text_;
+  std::string detail_;
 };
 
-[[noreturn]] void RaiseError(int number);
+[[noreturn]] void RaiseError(int number, std::string detail = {});
 
 // The standard message of an error number; "Unprintable error" for others.
 std::string ErrorText(int number);

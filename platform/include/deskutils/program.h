@@ -47,6 +47,9 @@ void RequestBreak();
 // True while a noted break waits for CheckBreak.
 bool BreakPending();
 
+// The program's own name, as messages after full-screen mode begin with it.
+std::string ProgramName();
+
 // Reads a DESKUTILS_ setting; fallback when unset or empty.
 std::string Setting(const char* name, const std::string& fallback = "");
 

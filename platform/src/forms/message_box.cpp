@@ -5,6 +5,7 @@
 #include "deskutils/console.h"
 #include "deskutils/forms.h"
 #include "runtime.h"
+#include "wrap_text.h"
 
 namespace du {
 
@@ -13,7 +14,9 @@ namespace {
 constexpr int kButtonWidth = 8;
 constexpr int kMargin = 2;  // blank columns each side of the text
 
-std::vector<std::string> SplitLines(const std::string& text) {
+// The text's lines, each wrapped to what the box can show across the
+// screen, and no more lines than fit above the button.
+std::vector<std::string> SplitLines(const std::string& text, const Screen& screen) {
   std::vector<std::string> lines(1);
   for (std::size_t i = 0; i < text.size(); ++i) {
     char ch = text[i];
@@ -24,7 +27,13 @@ std::vector<std::string> SplitLines(const std::string& text) {
       lines.back().push_back(ch);
     }
   }
-  return lines;
+  int width = screen.columns() - 2 - 2 * kMargin;
+  std::vector<std::string> wrapped;
+  for (const auto& line : lines)
+    for (auto& part : WrapText(line, width)) wrapped.push_back(std::move(part));
+  std::size_t most = static_cast<std::size_t>(std::max(1, screen.rows() - 2 - 5));
+  if (wrapped.size() > most) wrapped.resize(most);
+  return wrapped;
 }
 
 FormDesign MessageBoxDesign(const std::vector<std::string>& lines, const std::string& title) {
@@ -73,14 +82,15 @@ void ShowMessageBox(const std::string& text, int /*style*/, const std::string& t
   forms::Runtime& runtime = forms::Runtime::Get();
   Console& console = TheConsole();
   Screen& screen = console.screen();
-  auto lines = SplitLines(text);
+  auto lines = SplitLines(text, screen);
   int ok_index = static_cast<int>(lines.size()) + 1;
   Form* self = nullptr;
   Form box(MessageBoxDesign(lines, title),
            {{ok_index, Event::Click, [&self](EventArgs&) { HideForm(*self); }}});
   self = &box;
-  // Over a plain text screen the box draws on what is there and puts it back.
-  bool over_text = runtime.shown.empty() && !runtime.backdrop;
+  // Over a text screen the program drew on, the box stands on what is
+  // there and puts it back; with nothing drawn yet, on the desktop.
+  bool over_text = runtime.shown.empty() && !runtime.backdrop && console.text_screen_used;
   std::vector<Cell> saved;
   int cursor_row = screen.cursor_row();
   int cursor_col = screen.cursor_col();

@@ -368,6 +368,8 @@ void Fire(Form& form, int control, Event event, EventArgs& args) {
   const Handler* handler = form.handler(control, event);
   if (!handler || !*handler) return;
   Runtime& runtime = Runtime::Get();
+  // A slow handler's first yield shows what it drew before it set to work.
+  if (runtime.handler_depth == 0) runtime.last_present = {};
   ++runtime.handler_depth;
   struct Depth {
     ~Depth() { --Runtime::Get().handler_depth; }

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "deskutils/console.h"
 
 namespace du {
 
-// The ncursesw terminal. Null when no terminal can be opened.
-std::unique_ptr<Backend> MakeTerminalBackend(int rows);
+// The ncursesw terminal. Null, with the reason, when there is no terminal
+// to run on.
+std::unique_ptr<Backend> MakeTerminalBackend(int rows, std::string& reason);
 
 }  // namespace du

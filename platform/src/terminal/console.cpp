@@ -62,14 +62,18 @@ Console& TheConsole() {
   if (g_current) return *g_current;
   int rows = RowsSetting();
   std::unique_ptr<Backend> backend;
-  if (Setting("DESKUTILS_DISPLAY", "terminal") != "headless") {
-    backend = MakeTerminalBackend(rows);
-    // Say why nothing shows rather than run unseen.
-    if (!backend)
-      std::fprintf(stderr, "No terminal to show the screen on (standard input and output must be "
-                           "a terminal that TERM names); running without one.\n");
+  if (Setting("DESKUTILS_DISPLAY", "terminal") == "headless") {
+    backend = std::make_unique<HeadlessBackend>(/*waits=*/true);
+  } else {
+    std::string reason;
+    backend = MakeTerminalBackend(rows, reason);
+    // Neither run unseen nor report success without running.
+    if (!backend) {
+      std::fprintf(stderr, "%s: no terminal to run on (%s)\n", ProgramName().c_str(), reason.c_str());
+      std::fflush(nullptr);
+      std::_Exit(1);
+    }
   }
-  if (!backend) backend = std::make_unique<HeadlessBackend>(/*waits=*/true);
   g_program_console = std::make_unique<Console>(std::move(backend), rows);
   g_current = g_program_console.get();
   return *g_current;

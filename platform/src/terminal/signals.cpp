@@ -20,6 +20,7 @@ termios g_restore_modes;
 int g_restore_fd = -1;
 std::atomic<bool> g_restore_armed{false};
 std::atomic<bool> g_installed{false};
+std::atomic<bool> g_window_changed{false};
 
 void RestoreTerminal() {
   if (!g_restore_armed.exchange(false)) return;
@@ -33,6 +34,8 @@ void RestoreTerminal() {
 }
 
 void OnBreak(int) { RequestBreak(); }
+
+void OnWindowChange(int) { g_window_changed = true; }
 
 // Gives the terminal back, then lets the signal take its default course
 // (the exit status then tells which signal ended the program).
@@ -57,7 +60,11 @@ void InstallSignalHandlers() {
   if (g_installed.exchange(true)) return;
   // No SA_RESTART: a wait for input ends early so the break is seen.
   Install(SIGINT, OnBreak, 0);
-  for (int sig : {SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
+  Install(SIGWINCH, OnWindowChange, 0);
+  // Every signal whose default action ends the program (SIGKILL and
+  // SIGSTOP aside, which cannot be caught).
+  for (int sig : {SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ,
+                  SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
     Install(sig, OnFatal, SA_RESETHAND | SA_NODEFER);
 }
 
@@ -71,5 +78,14 @@ void SetEmergencyRestore(const std::string& bytes, const termios& modes, int fd)
 }
 
 void ClearEmergencyRestore() { g_restore_armed = false; }
+
+bool TakeWindowChange() { return g_window_changed.exchange(false); }
+
+void EndAsHangup() {
+  RestoreTerminal();
+  signal(SIGHUP, SIG_DFL);
+  raise(SIGHUP);
+  _exit(129);  // SIGHUP blocked: end anyway
+}
 
 }  // namespace du

@@ -1,5 +1,6 @@
-// Signals the program takes: a break sent as SIGINT, and the ends
-// (SIGTERM, SIGHUP, crashes) that must leave the terminal as it was.
+// Signals the program takes: a break sent as SIGINT, a new terminal size
+// (SIGWINCH), and every signal that ends the program, which must leave the
+// terminal as it was.
 #pragma once
 
 #include <termios.h>
@@ -17,5 +18,12 @@ void InstallSignalHandlers();
 // modes to restore. Set while full-screen mode is on.
 void SetEmergencyRestore(const std::string& bytes, const termios& modes, int fd);
 void ClearEmergencyRestore();
+
+// True once after each change of the terminal's size.
+bool TakeWindowChange();
+
+// The terminal went away without a SIGHUP (its reads end or fail): the
+// program ends as a SIGHUP ends it.
+[[noreturn]] void EndAsHangup();
 
 }  // namespace du

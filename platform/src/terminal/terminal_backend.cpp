@@ -2,8 +2,13 @@
 // terminal and turns what the terminal sends into key and mouse events.
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +22,8 @@
 #include "deskutils/program.h"
 #include "key_decoder.h"
 #include "signals.h"
+#include "terminal_type.h"
+#include "wrap_text.h"
 
 namespace du {
 
@@ -35,13 +42,6 @@ std::string TermString(const char* cap) {
   char* s = tigetstr(const_cast<char*>(cap));
   if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
   return s;
-}
-
-int KeyCodeOf(const char* cap) {
-  std::string s = TermString(cap);
-  if (s.empty()) return -1;
-  int code = key_defined(s.c_str());
-  return code > 0 ? code : -1;
 }
 
 // Look-alikes for a terminal that cannot show Unicode.
@@ -78,7 +78,8 @@ class TerminalBackend : public Backend {
   explicit TerminalBackend(int rows) : rows_(rows) {}
   ~TerminalBackend() override { shutdown(); }
 
-  bool start();
+  // False, with the reason, when there is no terminal to run on.
+  bool start(std::string& reason);
   void present(Screen& screen) override;
   void wait_input(EventQueue& queue, int timeout_ms) override;
   void shutdown() override;
@@ -101,7 +102,9 @@ class TerminalBackend : public Backend {
   bool fits() const { return LINES >= rows_ && COLS >= Screen::kColumns; }
   void show_size_request();
   void arm_emergency_restore();
-  bool read_one(int timeout_ms, EventQueue& queue);
+  std::string size_back() const;
+  void take_window_change();
+  bool read_input(int timeout_ms, EventQueue& queue);
 
   int rows_;
   termios shell_modes_{};  // the terminal's modes before the program
@@ -113,13 +116,32 @@ class TerminalBackend : public Backend {
   std::vector<Shown> shown_;
   int cursor_state_ = -1;  // the curs_set value last given
   bool resized_ = true;    // the whole screen must be drawn afresh
-  bool pending_frame_ = false;
   Screen* last_screen_ = nullptr;  // the console's, which outlives this
-  int64_t last_frame_ms_ = 0;
+  // The size the terminal had, where it was asked to grow.
+  int old_rows_ = 0;
+  int old_columns_ = 0;
 };
 
-bool TerminalBackend::start() {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+// Writes bytes straight to the terminal (what ncurses does not send for us).
+void Send(const std::string& bytes) {
+  std::fflush(stdout);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// Buttons, drags and all motion, reported in the SGR form that has no
+// limit on the column.
+constexpr const char* kMouseOn = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h";
+constexpr const char* kMouseOff = "\033[?1003l\033[?1002l\033[?1000l\033[?1006l\033[?1015l";
+
+bool TerminalBackend::start(std::string& reason) {
+  std::string name;
+  if (!ChooseTerminal(name, reason)) return false;
   // The user's character set decides what the terminal can show; numbers
   // keep the C conventions whatever the locale.
   std::setlocale(LC_ALL, "");
@@ -127,18 +149,22 @@ bool TerminalBackend::start() {
   const char* codeset = nl_langinfo(CODESET);
   utf8_ = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 
-  if (tcgetattr(STDIN_FILENO, &shell_modes_) != 0) return false;
-  // Before ncurses starts, so it leaves these signals to us.
+  if (tcgetattr(STDIN_FILENO, &shell_modes_) != 0) {
+    reason = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
+    return false;
+  }
+  // Before ncurses starts, so it leaves these signals (SIGWINCH too) to us.
   InstallSignalHandlers();
-  term_ = newterm(nullptr, stdout, stdin);
-  if (!term_) return false;
+  term_ = newterm(name.c_str(), stdout, stdin);
+  if (!term_) {
+    reason = "TERM=" + name + " cannot be opened";
+    return false;
+  }
   active_ = true;
   set_term(term_);
-  set_escdelay(25);
   raw();
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
   leaveok(stdscr, FALSE);
   intrflush(stdscr, FALSE);
@@ -158,21 +184,25 @@ bool TerminalBackend::start() {
     }
   }
 
-  mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
-  mouseinterval(0);
-
+  // The keys and the mouse are read as bytes and decoded here; the keypad
+  // in application mode, so its keys can be told from the others.
   KeyDecoder::Options options;
-  options.ctrl_home = KeyCodeOf("kHOM5");
-  options.ctrl_end = KeyCodeOf("kEND5");
-  // Sequences the description names by keys the decoder does not take
-  // (KEY_FIND for xterm's "ESC [ 1 ~", an extended code for the Linux
-  // console's "ESC [ Z") still mean the keys a person pressed.
-  for (const std::string& sequence : KeyDecoder::known_sequences()) {
-    int code = key_defined(sequence.c_str());
-    auto key = KeyDecoder::key_of_sequence(sequence);
-    if (code > 0 && key) options.sequence_codes.emplace_back(code, *key);
-  }
+  options.utf8 = utf8_;
+  options.rows = rows_;
+  options.columns = Screen::kColumns;
   decoder_ = KeyDecoder(options);
+  Send(TermString("smkx") + kMouseOn);
+
+  // A terminal too small for the screen is asked to grow, and given its
+  // size back at the end.
+  if (!fits()) {
+    old_rows_ = LINES;
+    old_columns_ = COLS;
+    char request[40];
+    std::snprintf(request, sizeof request, "\033[8;%d;%dt", std::max(rows_, LINES),
+                  std::max(static_cast<int>(Screen::kColumns), COLS));
+    Send(request);
+  }
 
   arm_emergency_restore();
 
@@ -180,11 +210,18 @@ bool TerminalBackend::start() {
   return true;
 }
 
+std::string TerminalBackend::size_back() const {
+  if (old_rows_ == 0) return {};
+  char request[40];
+  std::snprintf(request, sizeof request, "\033[8;%d;%dt", old_rows_, old_columns_);
+  return request;
+}
+
 // What a signal handler writes to give the terminal back: as endwin, the
 // cursor goes to the bottom-left first, so that on a terminal without an
 // alternate screen the shell goes on below the last picture.
 void TerminalBackend::arm_emergency_restore() {
-  std::string restore = "\033[?1003l\033[?1002l\033[?1000l\033[?1006l\033[?1015l";
+  std::string restore = kMouseOff;
   restore += TermString("sgr0");
   std::string cup = TermString("cup");
   if (!cup.empty()) {
@@ -192,21 +229,17 @@ void TerminalBackend::arm_emergency_restore() {
     if (bottom_left) restore += bottom_left;
   }
   for (const char* cap : {"cnorm", "rmkx", "rmcup"}) restore += TermString(cap);
+  restore += size_back();
   SetEmergencyRestore(restore, shell_modes_, STDIN_FILENO);
 }
 
 void TerminalBackend::shutdown() {
   if (!active_) return;
-  if (pending_frame_ && last_screen_) draw(*last_screen_);
   active_ = false;
-  mousemask(0, nullptr);
+  std::string off = kMouseOff + TermString("rmkx");
   endwin();
-  // endwin leaves the keypad transmit mode as it is; turn it off.
-  std::string rmkx = TermString("rmkx");
-  if (!rmkx.empty()) {
-    std::fputs(rmkx.c_str(), stdout);
-    std::fflush(stdout);
-  }
+  // endwin leaves the mouse, the keypad mode and the size as they are.
+  Send(off + size_back());
   ClearEmergencyRestore();
   delscreen(term_);
   term_ = nullptr;
@@ -217,7 +250,11 @@ void TerminalBackend::show_size_request() {
   char line[120];
   std::snprintf(line, sizeof line, "Please enlarge the terminal to %d x %d (it is %d x %d).",
                 Screen::kColumns, rows_, COLS, LINES);
-  mvaddnstr(0, 0, line, COLS);
+  int row = 0;
+  for (const std::string& part : WrapText(line, COLS)) {
+    if (row >= LINES) break;
+    mvaddnstr(row++, 0, part.c_str(), COLS);
+  }
   wnoutrefresh(stdscr);
   doupdate();
 }
@@ -244,8 +281,6 @@ void TerminalBackend::draw_cell(int row, int col, const Cell& cell) {
 }
 
 void TerminalBackend::draw(Screen& screen) {
-  pending_frame_ = false;
-  last_frame_ms_ = NowMs();
   if (!fits()) {
     show_size_request();
     resized_ = true;
@@ -282,80 +317,79 @@ void TerminalBackend::draw(Screen& screen) {
   doupdate();
 }
 
+// Only what changed is written, so a present with nothing new costs
+// nothing; what a program wrote is on the terminal before it waits.
 void TerminalBackend::present(Screen& screen) {
   if (!active_) return;
   last_screen_ = &screen;
   bool changed = resized_ || screen.cursor_dirty();
   for (int r = 0; r < screen.rows() && !changed; ++r) changed = screen.row_dirty(r);
-  if (!changed) return;
-  // At most one frame every 10 ms; a frame held back is drawn before the
-  // next wait for input.
-  if (NowMs() - last_frame_ms_ < 10) {
-    pending_frame_ = true;
-    return;
-  }
-  draw(screen);
+  if (changed) draw(screen);
 }
 
-// Reads one item of input, waiting at most timeout_ms (-1: without end).
-// False when nothing came.
-bool TerminalBackend::read_one(int timeout_ms, EventQueue& queue) {
-  wtimeout(stdscr, timeout_ms);
-  wint_t ch = 0;
-  int status = wget_wch(stdscr, &ch);
-  if (status == ERR) return false;
-  int64_t now = NowMs();
-  if (status == KEY_CODE_YES) {
-    if (ch == KEY_MOUSE) {
-      MEVENT ev;
-      while (getmouse(&ev) == OK) {
-        if (ev.y < 0 || ev.y >= rows_ || ev.x < 0 || ev.x >= Screen::kColumns) continue;
-        decoder_.add_mouse(RawMouse{ev.y, ev.x, static_cast<unsigned long>(ev.bstate)}, now);
-      }
-    } else if (ch == KEY_RESIZE) {
-      resized_ = true;
-      arm_emergency_restore();
-    } else {
-      decoder_.add_key(static_cast<int>(ch), now);
-    }
-  } else {
-    decoder_.add_char(static_cast<char32_t>(ch), now);
+void TerminalBackend::take_window_change() {
+  if (!TakeWindowChange()) return;
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    resizeterm(size.ws_row, size.ws_col);
+  resized_ = true;
+  arm_emergency_restore();
+}
+
+// Reads what the terminal has sent, waiting at most timeout_ms (-1:
+// without end). False when nothing came. A terminal that has gone away
+// (end of file, an error, a hang-up) ends the program as SIGHUP would.
+bool TerminalBackend::read_input(int timeout_ms, EventQueue& queue) {
+  pollfd fd{STDIN_FILENO, POLLIN, 0};
+  int ready = poll(&fd, 1, timeout_ms);
+  if (ready < 0) {
+    if (errno == EINTR || errno == EAGAIN) return false;
+    EndAsHangup();
   }
+  if (ready == 0) return false;
+  if (!(fd.revents & POLLIN)) EndAsHangup();
+  char buffer[4096];
+  ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+  if (n <= 0) EndAsHangup();
+  decoder_.add_bytes(std::string_view(buffer, static_cast<std::size_t>(n)), NowMs());
   for (const auto& event : decoder_.take()) queue.push(event);
   return true;
 }
 
 void TerminalBackend::wait_input(EventQueue& queue, int timeout_ms) {
   if (!active_) return;
-  if (pending_frame_ && last_screen_) draw(*last_screen_);
   // Waits come in short slices so a break sent as a signal is seen soon.
   int64_t deadline = timeout_ms < 0 ? -1 : NowMs() + timeout_ms;
   bool got = false;
   for (;;) {
+    take_window_change();
+    if (resized_) break;
     int slice = 50;
     if (deadline >= 0) slice = static_cast<int>(std::min<int64_t>(50, std::max<int64_t>(0, deadline - NowMs())));
-    got = read_one(slice, queue);
-    if (got || BreakPending() || resized_) break;
+    got = read_input(slice, queue);
+    if (got || BreakPending()) break;
     if (deadline >= 0 && NowMs() >= deadline) break;
   }
   // Take the rest of what is ready, then settle a lone Esc.
-  while (got && read_one(0, queue)) {
+  while (got && read_input(0, queue)) {
   }
   while (decoder_.waiting()) {
     int left = static_cast<int>(std::max<int64_t>(0, decoder_.deadline_ms() - NowMs()));
-    if (!read_one(left, queue)) {
+    if (!read_input(left, queue)) {
       decoder_.tick(NowMs());
       for (const auto& event : decoder_.take()) queue.push(event);
     }
   }
+  take_window_change();
   if (resized_ && last_screen_) draw(*last_screen_);
 }
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeTerminalBackend(int rows) {
+std::unique_ptr<Backend> MakeTerminalBackend(int rows, std::string& reason) {
   auto backend = std::make_unique<TerminalBackend>(rows);
-  if (!backend->start()) return nullptr;
+  if (!backend->start(reason)) return nullptr;
   return backend;
 }
 
