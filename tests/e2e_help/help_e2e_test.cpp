@@ -131,6 +131,9 @@ TEST_F(HelpE2E, EveryScrollingKey) {
       {"C-End", 13, "Line 60"},  {"Down", 13, "Line 60"}, {"C-Home", 0, "Line 01"},
       {"Right", 2, "ine 03 wide"}, {"Left", 2, "Line 03 wide"}, {"End", 2, " wide wide"},
       {"Home", 2, "Line 03"},
+      // Modified forms act as the plain keys; only Home and End read Ctrl.
+      {"S-End", 2, " wide wide"}, {"S-Home", 2, "Line 03"}, {"M-Right", 2, "ine 03 wide"},
+      {"S-Left", 2, "Line 03 wide"}, {"S-Down", 0, "Line 02"}, {"C-Up", 0, "Line 01"},
   };
   for (const auto& s : steps) {
     t().send_key(s.key);
@@ -138,6 +141,36 @@ TEST_F(HelpE2E, EveryScrollingKey) {
   }
   t().send_key("End");
   EXPECT_TRUE(t().wait_for("wide END")) << t().screen_text();
+}
+
+// In a terminal larger than the screen a drag of the window's corner that
+// is released outside the screen ends there; the window then follows no
+// pointer.
+TEST_F(HelpE2E, ADragReleasedOutsideALargerTerminalEnds) {
+  dir_.write_file("HELP.TXT", Fixture("e2e_help.txt"));
+  session_ = std::make_unique<TmuxSession>("./help", dir_.path(), du::test::Environment{}, 132, 50);
+  ASSERT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();
+  ASSERT_EQ(t().cell(21, 72).ch, "┘") << t().screen_text();
+  t().mouse_sgr(21, 72, true);
+  t().type("\x1b[<32;79;24M");    // moved to (23,78) with the button held
+  t().type("\x1b[<32;121;46M");   // and on, far outside the screen
+  ASSERT_TRUE(t().wait_until([&] { return t().cell(24, 79).ch == "┘"; })) << t().screen_text();
+  t().mouse_sgr(45, 120, false);
+  t().type("\x1b[<35;41;11M");  // the pointer alone, back inside
+  // The next click is a click, not the drag's end: Search... opens.
+  auto column_of = [&](const std::string& caption) {
+    // Columns of the row in characters, not bytes.
+    auto cells = t().cells();
+    for (int c = 0; c + 1 < static_cast<int>(cells[5].size()); ++c)
+      if (cells[5][c].ch == caption.substr(0, 1) && cells[5][c + 1].ch == caption.substr(1, 1)) return c;
+    return -1;
+  };
+  int search = column_of("Search...");
+  ASSERT_GT(search, 0) << t().screen_text();
+  t().click(5, search + 2);
+  ASSERT_TRUE(t().wait_for("Select topic to display:")) << t().screen_text();
+  EXPECT_EQ(t().cell(24, 79).ch, "┘") << t().screen_text();
+  EXPECT_NE(t().cell(10, 40).ch, "┘") << t().screen_text();
 }
 
 TEST_F(HelpE2E, SearchListsTopicsSortedIgnoringCase) {

@@ -309,6 +309,12 @@ void TmuxSession::resize(int columns, int rows) {
   tmux({"resize-window", "-t", "t", "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }
 
+bool TmuxSession::record_output(const std::string& path) {
+  return tmux({"pipe-pane", "-O", "-t", "t", "cat >>" + ShellQuote(path)}).first == 0;
+}
+
+void TmuxSession::kill_server() { tmux({"kill-server"}); }
+
 std::vector<std::string> TmuxSession::capture() const {
   std::string text = tmux({"capture-pane", "-p", "-N", "-t", "t"}).second;
   std::vector<std::string> rows;

@@ -87,6 +87,12 @@ class TmuxSession {
 
   // Makes the pane this size (the program sees SIGWINCH).
   void resize(int columns, int rows);
+  // Appends everything the program writes to the pane from now on to a
+  // file (pipe-pane), escape sequences included.
+  bool record_output(const std::string& path);
+  // Ends the tmux server now: the pane's terminal goes away under the
+  // program, with no SIGHUP for a program in a session of its own.
+  void kill_server();
 
   // The pane's rows as UTF-8, trailing blanks kept (each is `columns` wide
   // in characters).

@@ -60,6 +60,7 @@ void Probe(const std::string& name) {
         case 'q':
           du::EndProgram();
         case 't':
+          Show(8, "Tones coming");
           du::PlayTone(440, 2);
           du::PlayTone(880, 1);
           Show(8, "Tones started");

@@ -103,7 +103,7 @@ class TerminalBackend : public Backend {
   void show_size_request();
   void arm_emergency_restore();
   std::string size_back() const;
-  void take_window_change();
+  bool take_window_change();
   bool read_input(int timeout_ms, EventQueue& queue);
 
   int rows_;
@@ -327,13 +327,15 @@ void TerminalBackend::present(Screen& screen) {
   if (changed) draw(screen);
 }
 
-void TerminalBackend::take_window_change() {
-  if (!TakeWindowChange()) return;
+// True when the terminal's size changed; the screen is then drawn afresh.
+bool TerminalBackend::take_window_change() {
+  if (!TakeWindowChange()) return false;
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
     resizeterm(size.ws_row, size.ws_col);
   resized_ = true;
   arm_emergency_restore();
+  return true;
 }
 
 // Reads what the terminal has sent, waiting at most timeout_ms (-1:
@@ -362,9 +364,10 @@ void TerminalBackend::wait_input(EventQueue& queue, int timeout_ms) {
   // Waits come in short slices so a break sent as a signal is seen soon.
   int64_t deadline = timeout_ms < 0 ? -1 : NowMs() + timeout_ms;
   bool got = false;
+  bool size_changed = false;
   for (;;) {
-    take_window_change();
-    if (resized_) break;
+    size_changed = take_window_change();
+    if (size_changed) break;
     int slice = 50;
     if (deadline >= 0) slice = static_cast<int>(std::min<int64_t>(50, std::max<int64_t>(0, deadline - NowMs())));
     got = read_input(slice, queue);
@@ -381,8 +384,8 @@ void TerminalBackend::wait_input(EventQueue& queue, int timeout_ms) {
       for (const auto& event : decoder_.take()) queue.push(event);
     }
   }
-  take_window_change();
-  if (resized_ && last_screen_) draw(*last_screen_);
+  size_changed = take_window_change() || size_changed;
+  if (size_changed && last_screen_) draw(*last_screen_);
 }
 
 }  // namespace
