@@ -64,3 +64,63 @@ TEST_F(FormsTest, MessageBoxOverAPlainTextScreenPutsTheTextBack) {
   EXPECT_EQ(Row(2), before);
   EXPECT_EQ(Row(0), std::string(80, ' '));
 }
+
+// A line wider than the box can show wraps at blanks, or inside a word
+// that has none, and the box grows to hold it: no character is lost.
+TEST_F(FormsTest, MessageBoxWrapsLongLinesAndLosesNoText) {
+  std::string path = "C:\\TMP";
+  for (int i = 1; i <= 6; ++i) path += "\\SUB_DIR_0" + std::to_string(i) + "_ABCDEFGH";
+  const std::string text = "Help file " + path + "\\HELP.TXT not found.";
+  Later(CharKey('\r'));
+  ShowMessageBox(text, 0, "Help");
+  ASSERT_EQ(Frames().size(), 1u);
+  const Screen& box = Frames()[0];
+  int first = RowWith(box, "Help file ");
+  ASSERT_NE(first, -1);
+  int col = static_cast<int>(box.row_text(first).find("Help file "));
+  // The rows inside the frame, read back and joined at the breaks.
+  std::string shown;
+  for (int r = first; r < box.rows(); ++r) {
+    std::string part = box.row_text(r).substr(col, 80 - 2 * col);
+    while (!part.empty() && part.back() == ' ') part.pop_back();
+    if (part.empty()) break;
+    EXPECT_LE(col + static_cast<int>(part.size()), 78) << r;
+    // A break at a blank drops the blank; one inside a word drops nothing.
+    if (!shown.empty() && text.rfind(shown + part, 0) != 0) shown += ' ';
+    shown += part;
+  }
+  EXPECT_EQ(shown, text);
+  EXPECT_GT(RowWith(box, "OK"), first + 1);
+}
+
+TEST_F(FormsTest, MessageBoxWrapsAtTheLastBlankThatFits) {
+  std::string words;
+  for (int i = 0; i < 20; ++i) words += "word" + std::to_string(i % 10) + " ";
+  words.pop_back();  // 20 words of 5 letters: 119 characters
+  Later(CharKey('\r'));
+  ShowMessageBox(words, 0, "");
+  const Screen& box = Frames()[0];
+  int first = RowWith(box, "word0 word1");
+  ASSERT_NE(first, -1);
+  // 74 columns hold twelve words and a blank (71 characters).
+  int col = static_cast<int>(box.row_text(first).find("word0"));
+  EXPECT_EQ(box.row_text(first).substr(col, 72), words.substr(0, 71) + " ");
+  EXPECT_EQ(box.row_text(first + 1).substr(col, 48), words.substr(72) + " ");
+}
+
+// With no form shown and nothing written on the text screen, the box
+// stands on the desktop in its fill character and colours.
+TEST_F(FormsTest, MessageBoxWithNoFormShownPaintsTheDesktop) {
+  SetScreenColour(colour::kDesktopBackground, 1);
+  SetScreenColour(colour::kDesktopForeground, 7);
+  SetScreenColour(colour::kDesktopFill, 0xB0);
+  Later(CharKey('\r'));
+  ShowMessageBox("Help topic 'Contents' not found.", 0, "Help");
+  const Screen& box = Frames()[0];
+  for (auto [row, col] : {std::pair{0, 0}, {24, 79}, {12, 0}}) {
+    EXPECT_EQ(box.at(row, col).ch, 0xB0) << row << "," << col;
+    EXPECT_EQ(box.at(row, col).bg, 1) << row << "," << col;
+    EXPECT_EQ(box.at(row, col).fg, 7) << row << "," << col;
+  }
+  EXPECT_NE(RowWith(box, "Help topic 'Contents' not found."), -1);
+}
