@@ -367,11 +367,13 @@ void CloseFile(std::unique_ptr<OpenedFile> f, bool report) {
     return;
   }
   int error = 0;
+  std::string detail;
   if (f->mode != FileMode::Input && !f->failed) {
     try {
       Flush(*f);
     } catch (const RuntimeError& e) {
       error = e.number();
+      detail = e.detail();
     }
   }
   if (f->printer) {
@@ -382,13 +384,14 @@ void CloseFile(std::unique_ptr<OpenedFile> f, bool report) {
         f->printer->Finish();
       } catch (const RuntimeError& e) {
         error = e.number();
+        detail = e.detail();
       }
     }
   }
   if (f->fd >= 0 && close(f->fd) != 0 && f->mode != FileMode::Input && !f->failed && error == 0 &&
       errno != EINTR)
     error = err::kDeviceIOError;
-  if (report && error != 0) RaiseError(error);
+  if (report && error != 0) RaiseError(error, detail);
 }
 
 int32_t ToPosition(int64_t offset) {

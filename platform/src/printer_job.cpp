@@ -55,6 +55,11 @@ ssize_t WriteWithoutSigpipe(int fd, const char* data, size_t size) {
   return n;
 }
 
+// Where the printer goes, for the report of a job that failed.
+std::string PrinterDetail(const std::string& target) {
+  return "the printer LPT1: is " + (target.empty() ? std::string("not set") : target) + " (DESKUTILS_LPT1)";
+}
+
 pid_t StartSpooler(const std::string& command, int read_end) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -89,24 +94,24 @@ std::unique_ptr<PrinterJob> PrinterJob::Open(const std::string& target,
                                              std::chrono::milliseconds timeout) {
   if (!target.empty() && target[0] == '|') {
     std::string command = target.substr(1);
-    if (command.find_first_not_of(" \t") == std::string::npos) RaiseError(err::kDeviceFault);
+    if (command.find_first_not_of(" \t") == std::string::npos) RaiseError(err::kDeviceFault, PrinterDetail(target));
     int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) RaiseError(err::kDeviceFault);
+    if (pipe2(ends, O_CLOEXEC) != 0) RaiseError(err::kDeviceFault, PrinterDetail(target));
     pid_t pid = StartSpooler(command, ends[0]);
     close(ends[0]);
     if (pid == 0) {
       close(ends[1]);
-      RaiseError(err::kDeviceFault);
+      RaiseError(err::kDeviceFault, PrinterDetail(target));
     }
     fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);
-    return std::unique_ptr<PrinterJob>(new PrinterJob(ends[1], pid, timeout));
+    return std::unique_ptr<PrinterJob>(new PrinterJob(ends[1], pid, timeout, target));
   }
   // Non-blocking, so that a device or FIFO that takes nothing cannot hang
   // the program: the waits below are bounded instead.
   int fd = target.empty() ? -1
                           : open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) RaiseError(err::kDeviceFault);
-  return std::unique_ptr<PrinterJob>(new PrinterJob(fd, 0, timeout));
+  if (fd < 0) RaiseError(err::kDeviceFault, PrinterDetail(target));
+  return std::unique_ptr<PrinterJob>(new PrinterJob(fd, 0, timeout, target));
 }
 
 PrinterJob::~PrinterJob() { Abandon(); }
@@ -149,16 +154,16 @@ void PrinterJob::Finish() {
   fd_ = -1;
   bool closed = close(fd) == 0 || errno == EINTR;
   if (spooler_ == 0) {
-    if (!closed) RaiseError(err::kDeviceIOError);
+    if (!closed) RaiseError(err::kDeviceIOError, PrinterDetail(target_));
     return;
   }
   int status = WaitForSpooler(timeout_);
   if (status < 0) {
     KillSpooler();
-    RaiseError(err::kDeviceTimeout);
+    RaiseError(err::kDeviceTimeout, PrinterDetail(target_));
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) RaiseError(err::kDeviceFault);
-  if (!closed) RaiseError(err::kDeviceIOError);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) RaiseError(err::kDeviceFault, PrinterDetail(target_));
+  if (!closed) RaiseError(err::kDeviceIOError, PrinterDetail(target_));
 }
 
 void PrinterJob::Abandon() {
@@ -228,7 +233,7 @@ void PrinterJob::KillSpooler() {
 
 void PrinterJob::Fail(int number) {
   Abandon();
-  RaiseError(number);
+  RaiseError(number, PrinterDetail(target_));
 }
 
 }  // namespace du

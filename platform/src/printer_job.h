@@ -35,8 +35,8 @@ class PrinterJob {
   void Release(std::string_view bytes);
 
  private:
-  PrinterJob(int fd, pid_t spooler, std::chrono::milliseconds timeout)
-      : fd_(fd), spooler_(spooler), timeout_(timeout) {}
+  PrinterJob(int fd, pid_t spooler, std::chrono::milliseconds timeout, std::string target)
+      : fd_(fd), spooler_(spooler), timeout_(timeout), target_(std::move(target)) {}
   // The spooler's exit status, or -1 when it has not ended in time.
   int WaitForSpooler(std::chrono::milliseconds limit);
   // A pending break abandons the job before it ends the program.
@@ -47,6 +47,7 @@ class PrinterJob {
   int fd_;
   pid_t spooler_;  // 0 for a path
   std::chrono::milliseconds timeout_;
+  std::string target_;  // the setting's value, for the user's report
 };
 
 }  // namespace du

@@ -106,6 +106,16 @@ TEST_F(Printer, DeviceFaults) {
     EXPECT_EQ(ErrorOf([] { du::CloseFiles(1); }), std::nullopt) << c.what;
     EXPECT_EQ(du::NextFreeFileNumber(), 1) << c.what;
   }
+  // The report left for the user names the setting that sent the pages.
+  SetTarget("|exit 1");
+  try {
+    OpenPrinter();
+    du::PrintLine(1, "page");
+    du::CloseFiles(1);
+    ADD_FAILURE() << "no fault";
+  } catch (const du::RuntimeError& error) {
+    EXPECT_EQ(error.detail(), "the printer LPT1: is |exit 1 (DESKUTILS_LPT1)");
+  }
 }
 
 TEST_F(Printer, WriteErrorIsRaisedWhileWritingAndStaysRaised) {
