@@ -1,8 +1,6 @@
 // The PC speaker: square-wave tones through SDL2 audio, one after another;
 // the terminal bell where no audio device opens.
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +13,7 @@
 #include "deskutils/console.h"
 #include "deskutils/program.h"
 #include "deskutils/textscreen.h"
+#include "quiet_libraries.h"
 
 namespace du {
 
@@ -59,6 +58,7 @@ class Speaker {
 
   ~Speaker() {
     if (device_ > 0) {
+      QuietLibraries quiet;
       SDL_CloseAudioDevice(device_);
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -88,15 +88,8 @@ class Speaker {
   bool open_device() {
     if (tried_) return device_ > 0;
     tried_ = true;
-    // The audio libraries report a missing device on stderr, which is the
-    // terminal the screen is on: keep them quiet while opening.
-    std::fflush(stderr);
-    int saved = dup(STDERR_FILENO);
-    int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) {
-      dup2(null, STDERR_FILENO);
-      close(null);
-    }
+    // ALSA reports a missing device on the terminal the screen is on.
+    QuietLibraries quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       SDL_AudioSpec want{};
       want.freq = kSampleRate;
@@ -113,10 +106,6 @@ class Speaker {
       } else {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
       }
-    }
-    if (saved >= 0) {
-      dup2(saved, STDERR_FILENO);
-      close(saved);
     }
     return device_ > 0;
   }

@@ -1,12 +1,19 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "clock_face.h"
@@ -132,6 +139,93 @@ TEST(ClockEndToEnd, MissingFormatFileEndsWithItsErrorAtTheFirstUpdate) {
   EXPECT_TRUE(t.wait_for("File not found")) << t.screen_text();
   EXPECT_EQ(t.screen_text().find("UTILS STARTED"), std::string::npos);
   EXPECT_TRUE(t.terminal_restored());
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// An X server of the test's own, so that it can be taken away under the
+// clock. Empty display() when Xvfb did not start.
+class PrivateXServer {
+ public:
+  PrivateXServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      // Xvfb writes its display number on fd 3 once it takes clients.
+      if (fds[1] != 3) dup2(fds[1], 3);
+      int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "640x480x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char ch;
+    while (pid_ > 0 && poll(&p, 1, 10000) == 1 && read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~PrivateXServer() { stop(); }
+  const std::string& display() const { return display_; }
+  void stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// The display's root window as a screenshot shows something but black.
+bool ScreenShowsAnything(const std::string& display, const std::string& shot) {
+  std::string grab = "import -display " + display + " -window root " + shot + " 2>/dev/null";
+  RgbImage image;
+  if (std::system(grab.c_str()) != 0 || !ReadPng(shot, image)) return false;
+  for (uint8_t value : image.rgb)
+    if (value != 0) return true;
+  return false;
+}
+
+TEST(ClockEndToEnd, LosingTheDisplayEndsWithAMessageOnARestoredTerminal) {
+  PrivateXServer x;
+  if (x.display().empty()) GTEST_SKIP() << "Xvfb did not start";
+  ClockDir c;
+  std::string err = c.dir.file_path("err.txt");
+  TmuxSession t("./monitor 2>" + err, c.dir.path(),
+                {{"DISPLAY", x.display()}, {"DESKUTILS_GRAPHICS", "window"}});
+  ASSERT_TRUE(t.wait_until([&] { return ScreenShowsAnything(x.display(), c.dir.file_path("shot.png")); }, 10000))
+      << "the clock's window never showed\n" << t.screen_text();
+  x.stop();
+  EXPECT_EQ(t.wait_exit(10000), 1) << t.screen_text();
+  EXPECT_EQ(FileText(err), "monitor: lost the display (DISPLAY=" + x.display() + ")\n");
+  EXPECT_EQ(t.screen_text().find("UTILS STARTED"), std::string::npos);
+  EXPECT_TRUE(t.terminal_restored());
+}
+
+// With no display at all, SDL probes X11 and Wayland; what those libraries
+// say about it stays off the terminal and stderr.
+TEST(ClockEndToEnd, NoDisplayLeavesStderrEmpty) {
+  ClockDir c;
+  std::string err = c.dir.file_path("err.txt");
+  TmuxSession t("env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR ./monitor 2>" + err, c.dir.path());
+  ASSERT_TRUE(t.wait_for("Press any key to exit.")) << t.screen_text();
+  t.send_key("x");
+  EXPECT_TRUE(t.wait_for("BIO STARTED")) << t.screen_text();
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_EQ(FileText(err), "");
 }
 
 // The real window on an X display, against the offscreen frame.

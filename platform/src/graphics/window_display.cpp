@@ -8,6 +8,8 @@
 
 #include "deskutils/input.h"
 #include "graphics/displays.h"
+#include "graphics/lost_display.h"
+#include "quiet_libraries.h"
 
 namespace du {
 
@@ -83,6 +85,7 @@ class WindowDisplay : public Backend {
  public:
   WindowDisplay(const Frame& frame, Backend& inner) : frame_(frame), inner_(inner) {}
   ~WindowDisplay() override {
+    QuietLibraries quiet;
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -90,9 +93,14 @@ class WindowDisplay : public Backend {
 
   bool open() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // The frame is drawn in software; shown through X's own images it needs
+    // no OpenGL, whose drivers start threads and talk on stderr.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    QuietLibraries quiet;
     window_ = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kFrameWidth, kFrameHeight, SDL_WINDOW_RESIZABLE);
     if (!window_) return false;
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) EndProgramOnLostDisplay();
     // The software renderer shows the colours exactly as the frame has them.
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return false;
@@ -192,6 +200,8 @@ bool WindowAvailable() {
   static const bool available = [] {
     // The break key's SIGINT handling stays the platform's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Probing Wayland with no XDG_RUNTIME_DIR, for one, complains.
+    QuietLibraries quiet;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     if (RealVideoDriver(SDL_GetCurrentVideoDriver())) return true;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
