@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include <algorithm>
+#include <optional>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "backends.h"
 #include "deskutils/program.h"
 #include "key_decoder.h"
+#include "quiet_libraries.h"
 #include "signals.h"
 #include "terminal_type.h"
 #include "wrap_text.h"
@@ -117,6 +119,8 @@ class TerminalBackend : public Backend {
   int cursor_state_ = -1;  // the curs_set value last given
   bool resized_ = true;    // the whole screen must be drawn afresh
   Screen* last_screen_ = nullptr;  // the console's, which outlives this
+  // Libraries' messages would land on the screen while it is up.
+  std::optional<QuietLibraries> quiet_;
   // The size the terminal had, where it was asked to grow.
   int old_rows_ = 0;
   int old_columns_ = 0;
@@ -161,6 +165,7 @@ bool TerminalBackend::start(std::string& reason) {
     return false;
   }
   active_ = true;
+  quiet_.emplace();
   set_term(term_);
   raw();
   noecho();
@@ -243,6 +248,7 @@ void TerminalBackend::shutdown() {
   ClearEmergencyRestore();
   delscreen(term_);
   term_ = nullptr;
+  quiet_.reset();
 }
 
 void TerminalBackend::show_size_request() {
