@@ -15,6 +15,7 @@
 #include "deskutils/errors.h"
 #include "deskutils/files.h"
 #include "drives/error_of.h"
+#include "harness/unprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -118,10 +119,9 @@ TEST_F(HostTree, ErrorsOfDrivesAndDirectories) {
   EXPECT_EQ(ErrorOf([&] { missing.check_ready(); }), du::err::kDiskNotReady);
   du::HostDrive drive(root_);
   EXPECT_EQ(ErrorOf([&] { drive.list("nosuch", false); }), du::err::kPathNotFound);
-  if (geteuid() != 0) {
-    chmod(root_.c_str(), 0);
-    EXPECT_EQ(ErrorOf([&] { drive.list("", false); }), du::err::kDiskNotReady);
-  }
+  chmod(root_.c_str(), 0);
+  EXPECT_EQ(du::test::RunUnprivileged([&] { return ErrorOf([&] { drive.list("", false); }); }),
+            du::err::kDiskNotReady);
 }
 
 TEST_F(HostTree, ResolvesCaseInsensitivelyThroughTheTable) {
