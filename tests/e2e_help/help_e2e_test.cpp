@@ -112,6 +112,10 @@ TEST_F(HelpE2E, MouseClickOnALink) {
   Start();
   ASSERT_TRUE(t().wait_for("Help: Contents"));
   t().click(kTextRow + 1, kTextCol + 2);  // beside the links: nothing
+  // Tab after it selects the first link of the same topic.
+  t().send_key("Tab");
+  ASSERT_TRUE(WaitSelected(1, 7));
+  EXPECT_TRUE(t().shows("Help: Contents"));
   t().click(kTextRow + 1, kTextCol + 18);  // on "alpha"
   ASSERT_TRUE(t().wait_for("Help: alpha"));
   EXPECT_TRUE(WaitText(0, "Alpha text."));
