@@ -36,18 +36,19 @@ TEST_F(ErrorTrap, PrinterFaultsEndInTheBoxThenUtils) {
     std::string message;
     std::string copies = "1";
     bool printer_open = false;
+    int timeout_ms = 30000;  // short only where the timeout is the fault
   };
   const Case cases[] = {
       {"/nonexistent/dir/lpt1", "Device fault"},
       {"|cat >/dev/null; exit 2", "Device fault"},
       {"/dev/full", "Device I/O error"},
       {"/dev/full", "Device I/O error", "3", true},  // fails on the second page
-      {"|cat >/dev/null; sleep 30", "Error has occured"},  // 24, device timeout
+      {"|cat >/dev/null; sleep 30", "Error has occured", "1", false, 200},  // 24, device timeout
   };
-  du::SetDeviceTimeout(200);
   for (const Case& c : cases) {
     std::filesystem::remove(Path("tones"));
     setenv("DESKUTILS_LPT1", c.target.c_str(), 1);
+    du::SetDeviceTimeout(c.timeout_ms);
     PrintAndExpectBox(c.message, c.copies, c.printer_open);
     EXPECT_EQ(Run(calendar::CalendarPrinterMain), "utils") << c.target;
     EXPECT_EQ(du::NextFreeFileNumber(), 1) << c.target;

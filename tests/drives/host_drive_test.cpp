@@ -15,6 +15,7 @@
 #include "deskutils/errors.h"
 #include "deskutils/files.h"
 #include "drives/error_of.h"
+#include "harness/unprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -90,15 +91,21 @@ TEST_F(HostTree, AKeptListingFollowsEveryChange) {
     std::sort(out.begin(), out.end());
     return out;
   };
-  auto later = [] { usleep(30'000); };  // past the timestamp tick
+  // Changes within one tick of the file system's clock leave the same
+  // times; each change here gets a time of its own, as a later tick would.
+  time_t stamp = 1'000'000'000;
+  auto stamped = [&] {
+    const timespec times[2] = {{stamp, 0}, {stamp, 0}};
+    ++stamp;
+    ASSERT_EQ(utimensat(AT_FDCWD, (root_ + "/d").c_str(), times, 0), 0);
+  };
   EXPECT_EQ(names(), (std::vector<std::string>{"one"}));
-  later();
   file("d/two");
+  stamped();
   EXPECT_EQ(names(), (std::vector<std::string>{"one", "two"}));
-  later();
   fs::rename(root_ + "/d/one", root_ + "/d/three");
+  stamped();
   EXPECT_EQ(names(), (std::vector<std::string>{"three", "two"}));
-  later();
   fs::remove_all(root_ + "/d");
   EXPECT_EQ(ErrorOf([&] { drive.list("d", false); }), du::err::kPathNotFound);
   dir("d");
@@ -112,10 +119,9 @@ TEST_F(HostTree, ErrorsOfDrivesAndDirectories) {
   EXPECT_EQ(ErrorOf([&] { missing.check_ready(); }), du::err::kDiskNotReady);
   du::HostDrive drive(root_);
   EXPECT_EQ(ErrorOf([&] { drive.list("nosuch", false); }), du::err::kPathNotFound);
-  if (geteuid() != 0) {
-    chmod(root_.c_str(), 0);
-    EXPECT_EQ(ErrorOf([&] { drive.list("", false); }), du::err::kDiskNotReady);
-  }
+  chmod(root_.c_str(), 0);
+  EXPECT_EQ(du::test::RunUnprivileged([&] { return ErrorOf([&] { drive.list("", false); }); }),
+            du::err::kDiskNotReady);
 }
 
 TEST_F(HostTree, ResolvesCaseInsensitivelyThroughTheTable) {

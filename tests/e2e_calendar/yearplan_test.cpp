@@ -2,8 +2,6 @@
 // tmux pane, the printer and the speaker in files, a probe as "utils".
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -52,7 +50,7 @@ class Yearplan : public ::testing::Test {
         "./yearplan", dir_.path(),
         du::test::Environment{{"DESKUTILS_LPT1", printer}, {"DESKUTILS_TONES", dir_.file_path("tones")}});
     ASSERT_TRUE(session_->started());
-    ASSERT_TRUE(session_->wait_for("To print calendar enter year")) << session_->screen_text();
+    ASSERT_TRUE(session_->wait_for("To print calendar enter year"));
   }
   TmuxSession& t() { return *session_; }
 
@@ -64,22 +62,23 @@ class Yearplan : public ::testing::Test {
   // Answers the three prompts, each once it shows.
   void Answer(const std::string& year, const std::string& printer, const std::string& copies) {
     Enter(year);
-    ASSERT_TRUE(t().wait_for("SELECT PRINTER")) << t().screen_text();
+    ASSERT_TRUE(t().wait_for("SELECT PRINTER"));
     t().type(printer);
-    ASSERT_TRUE(t().wait_for("MAKE SURE")) << t().screen_text();
+    ASSERT_TRUE(t().wait_for("MAKE SURE"));
     Enter(copies);
   }
   bool UtilsStarted() { return t().wait_for("Probe ready"); }
   bool Exists(const std::string& name) const { return std::filesystem::exists(dir_.file_path(name)); }
   std::string Tones() const { return Exists("tones") ? dir_.read_file("tones") : ""; }
   // Waits until the tones file holds this many lines.
-  bool WaitTones(std::size_t lines) const {
-    for (int i = 0; i < 100; ++i) {
+  ::testing::AssertionResult WaitTones(std::size_t lines) const {
+    auto counted = [&] {
       std::string tones = Tones();
-      if (static_cast<std::size_t>(std::count(tones.begin(), tones.end(), '\n')) >= lines) return true;
-      usleep(50000);
-    }
-    return false;
+      return static_cast<std::size_t>(std::count(tones.begin(), tones.end(), '\n')) >= lines;
+    };
+    if (du::test::Eventually(counted)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "waited for " << lines << " tones, got:\n"
+                                         << Tones() << "the screen:" << session_->screen_text();
   }
 
   SuiteDir dir_;
@@ -89,7 +88,7 @@ class Yearplan : public ::testing::Test {
 TEST_F(Yearplan, ScreensAtEachPromptThenPagesThenUtils) {
   Start();
   // The year prompt: shade, title box and the year box in their colours.
-  EXPECT_EQ(t().row(24), Repeat("▒", 80));
+  ASSERT_TRUE(t().wait_for_row(24, Repeat("▒", 80)));
   auto shade = t().cell(24, 79);
   EXPECT_EQ(shade.ch, "▒");
   EXPECT_EQ(shade.fg, 2);
@@ -100,21 +99,21 @@ TEST_F(Yearplan, ScreensAtEachPromptThenPagesThenUtils) {
   EXPECT_EQ(t().cell(9, 9).fg, 0);
   EXPECT_EQ(t().cell(9, 9).bg, 7);
   EXPECT_NE(t().row(11).find("▒  99 to exit  ▒"), std::string::npos);
-  EXPECT_FALSE(t().cursor_visible());
+  EXPECT_TRUE(t().wait_until([&] { return !t().cursor_visible(); })) << "the cursor stays visible";
 
   Enter("1995");
-  ASSERT_TRUE(t().wait_for("SELECT PRINTER")) << t().screen_text();
-  EXPECT_NE(t().row(15).find("│      Select a number:"), std::string::npos) << t().screen_text();
+  ASSERT_TRUE(t().wait_for_row(15, "│      Select a number:"));
+  EXPECT_NE(t().row(8).find("SELECT PRINTER"), std::string::npos) << t().screen_text();
   EXPECT_EQ(t().cell(8, 32).bg, 2);
   EXPECT_NE(t().row(9).find("│995"), std::string::npos) << t().screen_text();
 
   t().type("3");
-  ASSERT_TRUE(t().wait_for("MAKE SURE THE PRINTER IS ONLINE")) << t().screen_text();
-  EXPECT_NE(t().row(16).find("How many copies do you want to print (up to 50): "), std::string::npos);
+  ASSERT_TRUE(t().wait_for_row(16, "How many copies do you want to print (up to 50): "));
+  EXPECT_NE(t().row(15).find("MAKE SURE THE PRINTER IS ONLINE"), std::string::npos) << t().screen_text();
   EXPECT_EQ(t().cell(16, 20).bg, 3);
 
   Enter("2");
-  ASSERT_TRUE(UtilsStarted()) << t().screen_text();
+  ASSERT_TRUE(UtilsStarted());
   EXPECT_EQ(dir_.read_file("lpt1.out"), Golden(1995) + Golden(1995));
   EXPECT_EQ(Tones(), "");
 }
@@ -124,7 +123,8 @@ TEST_F(Yearplan, ThePrintingPictureStaysWhileTheSpoolerWorks) {
   Start("|while [ ! -e " + dir_.file_path("go") + " ]; do sleep 0.05; done; cat > " +
         dir_.file_path("job.out"));
   Answer("1995", "2", "2");
-  ASSERT_TRUE(t().wait_for("PRINTING ... ")) << t().screen_text();
+  // The printing box's bottom is the last of it drawn.
+  ASSERT_TRUE(t().wait_for_row(21, "╚" + Repeat("═", 20) + "╝"));
   auto shade = [](int n) { return Repeat("▒", n); };
   // Title box, the printer box's top part over the year box, whose ends
   // stay with the year's last digits, the copies box and the printing box.
@@ -144,17 +144,17 @@ TEST_F(Yearplan, ThePrintingPictureStaysWhileTheSpoolerWorks) {
   EXPECT_EQ(t().cell(20, 34).fg, 2);
   EXPECT_EQ(t().cell(20, 34).bg, 4);
   EXPECT_EQ(t().cell(9, 58).bg, 7);
-  EXPECT_FALSE(t().cursor_visible());
+  EXPECT_TRUE(t().wait_until([&] { return !t().cursor_visible(); })) << "the cursor stays visible";
 
   dir_.write_file("go", "");
-  ASSERT_TRUE(UtilsStarted()) << t().screen_text();
+  ASSERT_TRUE(UtilsStarted());
   EXPECT_EQ(dir_.read_file("job.out"), Golden(1995) + Golden(1995));
 }
 
 TEST_F(Yearplan, NinetyNineStartsUtilsWithoutThePrinter) {
   Start();
   Enter("0099");  // leading zeros are not taken
-  ASSERT_TRUE(UtilsStarted()) << t().screen_text();
+  ASSERT_TRUE(UtilsStarted());
   EXPECT_FALSE(Exists("lpt1.out"));
 }
 
@@ -164,19 +164,22 @@ TEST_F(Yearplan, RefusedEntriesSoundTonesAndAskAgain) {
   ASSERT_TRUE(WaitTones(2));
   Enter("1583");
   Enter("100");
+  // The last refusal's tones are recorded as they start; the prompt, empty
+  // again, comes after them.
   ASSERT_TRUE(WaitTones(6));
-  ASSERT_TRUE(t().wait_stable());
-  EXPECT_NE(t().row(9).find("(since 1584):                 │"), std::string::npos) << t().screen_text();
+  ASSERT_TRUE(t().wait_for_row(9, "(since 1584):                 │"));
 
   t().type("20156");  // the fifth digit is not taken
-  ASSERT_TRUE(t().wait_for_row(9, "1584): 2015 ")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for_row(9, "1584): 2015 "));
   t().send_key("BSpace");
-  ASSERT_TRUE(t().wait_for_row(9, "1584): 201  ")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for_row(9, "1584): 201  "));
   Enter("5");
   ASSERT_TRUE(t().wait_for("SELECT PRINTER"));
+  // Keys the printer prompt does not take. Esc comes right before a key
+  // that starts with Esc itself, so it is decoded as a key of its own
+  // however the two arrive, and "4" after them is never Alt+4.
   t().type("a");
-  t().send_keys({"Left", "Enter", "Escape"});
-  ASSERT_TRUE(t().wait_stable());  // past the Esc delay, so "4" stays a key of its own
+  t().send_keys({"Left", "Enter", "Escape", "Left"});
   EXPECT_EQ(t().cell(15, 47).ch, " ");
   t().type("4");
   ASSERT_TRUE(t().wait_for("MAKE SURE THE PRINTER IS ONLINE"));
@@ -184,9 +187,9 @@ TEST_F(Yearplan, RefusedEntriesSoundTonesAndAskAgain) {
   Enter("51");
   ASSERT_TRUE(WaitTones(10));
   t().type("503");  // the third digit is not taken
-  ASSERT_TRUE(t().wait_for_row(16, "(up to 50): 50 ")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for_row(16, "(up to 50): 50 "));
   t().send_key("Enter");
-  ASSERT_TRUE(UtilsStarted()) << t().screen_text();
+  ASSERT_TRUE(UtilsStarted());
   EXPECT_EQ(Tones(), Pairs(5, 3));
   std::string pages;
   for (int i = 0; i < 50; ++i) pages += Golden(2015);
@@ -207,12 +210,12 @@ TEST_F(Yearplan, PrinterFaultsEndInTheErrorBoxThenUtils) {
     std::filesystem::remove(dir_.file_path("tones"));
     Start(c.printer);
     Answer("2000", "1", "1");
-    ASSERT_TRUE(t().wait_for("ERROR")) << c.printer << "\n" << t().screen_text();
-    EXPECT_TRUE(t().wait_for(c.message)) << c.printer << "\n" << t().screen_text();
-    EXPECT_TRUE(WaitTones(2));
+    ASSERT_TRUE(t().wait_for("ERROR")) << c.printer;
+    EXPECT_TRUE(t().wait_for(c.message)) << c.printer;
+    EXPECT_TRUE(WaitTones(2)) << c.printer;
     EXPECT_EQ(Tones(), Pairs(1, 1)) << c.printer;
     t().send_key("Enter");
-    EXPECT_TRUE(UtilsStarted()) << c.printer << "\n" << t().screen_text();
+    EXPECT_TRUE(UtilsStarted()) << c.printer;
   }
 }
 
@@ -220,11 +223,11 @@ TEST_F(Yearplan, NoUtilsEndsInTheBoxThenTheUntrappedReport) {
   std::filesystem::remove(dir_.file_path("utils"));
   Start();
   Enter("99");
-  ASSERT_TRUE(t().wait_for("ERROR")) << t().screen_text();
-  EXPECT_TRUE(t().wait_for("File not found")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("ERROR"));
+  EXPECT_TRUE(t().wait_for("File not found"));
   t().send_key("Enter");
   EXPECT_EQ(t().wait_exit(), 255);
-  EXPECT_TRUE(t().wait_for("File not found")) << t().screen_text();
+  EXPECT_TRUE(t().wait_for("File not found"));
   EXPECT_TRUE(t().terminal_restored());
 }
 
@@ -232,23 +235,23 @@ TEST_F(Yearplan, BreakAtAPromptEndsWithoutUtils) {
   Start();
   t().type("19");
   t().send_key("C-c");
-  EXPECT_EQ(t().wait_exit(), 0);
-  EXPECT_TRUE(t().wait_for("*Break*")) << t().screen_text();
-  EXPECT_FALSE(t().wait_for("Probe ready", 300));
+  EXPECT_EQ(t().wait_exit(), 0);  // a started "utils" would still run
+  EXPECT_TRUE(t().wait_for("*Break*"));
+  EXPECT_FALSE(t().shows("Probe ready"));
   EXPECT_TRUE(t().terminal_restored());
 }
 
 TEST_F(Yearplan, BreakWhileThePrinterStallsEndsWithoutUtils) {
   // The spooler takes nothing, so fifty pages fill the pipe and the print
   // run waits on the printer.
-  Start("|sleep 10");
+  Start("|sleep 100");
   Answer("1995", "4", "50");
-  ASSERT_TRUE(t().wait_for("PRINTING ... ")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("PRINTING ... "));
   t().send_key("C-c");
   EXPECT_EQ(t().wait_exit(), 0);
-  EXPECT_TRUE(t().wait_for("*Break*")) << t().screen_text();
-  EXPECT_FALSE(t().wait_for("ERROR", 300));
-  EXPECT_FALSE(t().wait_for("Probe ready", 300));
+  EXPECT_TRUE(t().wait_for("*Break*"));
+  EXPECT_FALSE(t().shows("ERROR"));
+  EXPECT_FALSE(t().shows("Probe ready"));
   EXPECT_TRUE(t().terminal_restored());
 }
 

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +26,8 @@ namespace du::test {
 namespace {
 
 constexpr const char* kStart = "1995-09-30T10:00:05";
+// Updates replayed: one a second for longer than any wait for a frame.
+constexpr int kReplayed = kWaitMs / 1000 + 10;
 
 // A suite folder with the clock, its format files and stand-ins for the
 // programs it starts, which say that they ran.
@@ -81,13 +82,14 @@ TEST(ClockEndToEnd, WithoutGraphicsExplainsAndAnyKeyStartsBio) {
   for (const char* key : {"x", "Up"}) {
     ClockDir c;
     TmuxSession t("./monitor", c.dir.path(), {{"DESKUTILS_GRAPHICS", "none"}});
-    ASSERT_TRUE(t.wait_for("Press any key to exit.")) << t.screen_text();
+    ASSERT_TRUE(t.wait_for("Press any key to exit."));
     EXPECT_EQ(t.row(0), std::string("NO VGA MONITOR DETECTED").append(57, ' '));
     EXPECT_EQ(t.row(1).substr(0, 58), "This module requires VGA colour high-resolution graphics. ");
     EXPECT_EQ(t.row(2).substr(0, 40), "Cannot continue. Press any key to exit. ");
-    EXPECT_EQ(t.cursor(), (std::pair{2, 39}));
+    EXPECT_TRUE(t.wait_until([&] { return t.cursor() == std::pair{2, 39}; }))
+        << "the cursor is at " << t.cursor().first << ", " << t.cursor().second;
     t.send_key(key);
-    EXPECT_TRUE(t.wait_for("BIO STARTED")) << key << "\n" << t.screen_text();
+    EXPECT_TRUE(t.wait_for("BIO STARTED")) << key;
     EXPECT_EQ(t.wait_exit(), 0);
     EXPECT_TRUE(t.terminal_restored());
   }
@@ -96,9 +98,9 @@ TEST(ClockEndToEnd, WithoutGraphicsExplainsAndAnyKeyStartsBio) {
 TEST(ClockEndToEnd, BreakWhileWaitingForTheKeyStartsNothing) {
   ClockDir c;
   TmuxSession t("./monitor", c.dir.path(), {{"DESKUTILS_GRAPHICS", "none"}});
-  ASSERT_TRUE(t.wait_for("Press any key to exit.")) << t.screen_text();
+  ASSERT_TRUE(t.wait_for("Press any key to exit."));
   t.send_key("C-c");
-  EXPECT_TRUE(t.wait_for("*Break*")) << t.screen_text();
+  EXPECT_TRUE(t.wait_for("*Break*"));
   EXPECT_EQ(t.wait_exit(), 0);
   EXPECT_EQ(t.screen_text().find("BIO STARTED"), std::string::npos);
   EXPECT_TRUE(t.terminal_restored());
@@ -109,24 +111,25 @@ TEST(ClockEndToEnd, OffscreenFrameFollowsTheTimeAndAKeyStartsUtils) {
   std::string frame = c.dir.file_path("frame.png");
   TmuxSession t("./monitor", c.dir.path(),
                 {{"DESKUTILS_GRAPHICS", "offscreen"}, {"DESKUTILS_FRAME", frame}, {"DESKUTILS_NOW", kStart}});
-  auto frames = ReplayFrames(c.dir.path(), 12);
+  auto frames = ReplayFrames(c.dir.path(), kReplayed);
   // Two different updates seen in the file, each exactly as replayed. The
   // dial alone is written at the first key test, before the first update,
   // and may be seen on a busy machine.
   std::set<int> seen;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-  while (seen.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+  bool unknown = false;
+  Eventually([&] {
     RgbImage image;
     if (ReadPng(frame, image)) {
       int match = MatchingFrame(image, frames);
-      ASSERT_GE(match, 0) << "the frame file shows no replayed update";
+      unknown = match < 0;
       if (match > 0) seen.insert(match);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
+    return unknown || seen.size() >= 2;
+  });
+  EXPECT_FALSE(unknown) << "the frame file shows no replayed update";
   EXPECT_EQ(seen.size(), 2u);
   t.send_key("Enter");
-  EXPECT_TRUE(t.wait_for("UTILS STARTED")) << t.screen_text();
+  EXPECT_TRUE(t.wait_for("UTILS STARTED"));
   EXPECT_EQ(t.wait_exit(), 0);
   EXPECT_TRUE(t.terminal_restored());
 }
@@ -136,7 +139,7 @@ TEST(ClockEndToEnd, MissingFormatFileEndsWithItsErrorAtTheFirstUpdate) {
   std::filesystem::remove(c.dir.file_path("datform.idx"));
   TmuxSession t("./monitor", c.dir.path(), {{"DESKUTILS_GRAPHICS", "offscreen"}, {"DESKUTILS_NOW", kStart}});
   EXPECT_EQ(t.wait_exit(), 255);
-  EXPECT_TRUE(t.wait_for("File not found")) << t.screen_text();
+  EXPECT_TRUE(t.wait_for("File not found"));
   EXPECT_EQ(t.screen_text().find("UTILS STARTED"), std::string::npos);
   EXPECT_TRUE(t.terminal_restored());
 }
@@ -235,15 +238,13 @@ TEST(ClockEndToEnd, WindowShowsTheSameFrameAsOffscreen) {
   ClockDir c;
   TmuxSession t("./monitor", c.dir.path(),
                 {{"DISPLAY", display}, {"DESKUTILS_GRAPHICS", "window"}, {"DESKUTILS_NOW", kStart}});
-  auto frames = ReplayFrames(c.dir.path(), 12);
+  auto frames = ReplayFrames(c.dir.path(), kReplayed);
   std::string shot = c.dir.file_path("shot.png");
   std::string grab = std::string("import -display ") + display + " -window root " + shot + " 2>/dev/null";
   int match = -1;
   RgbImage image;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-  while (match < 1 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    if (std::system(grab.c_str()) != 0 || !ReadPng(shot, image)) continue;
+  Eventually([&] {
+    if (std::system(grab.c_str()) != 0 || !ReadPng(shot, image)) return false;
     // The window stands centred on a larger screen.
     if (image.width > kFrameWidth || image.height > kFrameHeight) {
       RgbImage window;
@@ -258,12 +259,13 @@ TEST(ClockEndToEnd, WindowShowsTheSameFrameAsOffscreen) {
       image = window;
     }
     match = MatchingFrame(image, frames);
-  }
+    return match >= 1;
+  });
   EXPECT_GE(match, 1) << "no screenshot matched a replayed update; differing pixels from the first: "
                       << DifferingPixels(image, frames[1]) << "\n"
                       << t.screen_text();
   t.send_key("Space");
-  EXPECT_TRUE(t.wait_for("UTILS STARTED")) << t.screen_text();
+  EXPECT_TRUE(t.wait_for("UTILS STARTED"));
   EXPECT_EQ(t.wait_exit(), 0);
 }
 

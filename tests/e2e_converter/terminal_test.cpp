@@ -46,7 +46,7 @@ class PrevodTerminal : public ::testing::Test {
     if (with_utils) dir_.add_test_program("screen_probe", "utils");
     session_ = std::make_unique<TmuxSession>("./prevod", dir_.path());
     ASSERT_TRUE(session_->started());
-    ASSERT_TRUE(session_->wait_for("CONVERSION MENU")) << session_->screen_text();
+    ASSERT_TRUE(session_->wait_for("CONVERSION MENU"));
   }
   TmuxSession& t() { return *session_; }
 
@@ -57,10 +57,12 @@ class PrevodTerminal : public ::testing::Test {
 const char* const kMenuTop = "         ╔══════════════════════ CONVERSION MENU ══════════════════════╗        ";
 const char* const kMenuBar = "         ║  TEMPERATURE   LENGTH    AREA    MASS    VOLUME   CLOSE     ║        ";
 const char* const kMenuBottom = "         ╚═════════════════════════════════════════════════════════════╝        ";
+// The bottom frame of a conversion form, the last of it drawn.
+const char* const kFormBottom = "         ╚══════════════════════════════════════════════════════════════╝       ";
 
 TEST_F(PrevodTerminal, MenuFormAtItsCellsInItsColours) {
   Start(false);
-  ASSERT_TRUE(t().wait_stable());
+  ASSERT_TRUE(t().wait_for_row(20, kMenuBottom));
   auto rows = t().capture();
   EXPECT_EQ(rows[2], kMenuTop);
   EXPECT_EQ(rows[3], kMenuBar);
@@ -79,13 +81,13 @@ TEST_F(PrevodTerminal, EveryItemOpensItsFormAndCloseShowsTheMenuAgain) {
   Start(false);
   for (const Item& item : Items()) {
     t().send_keys(item.keys);
-    ASSERT_TRUE(t().wait_for(item.caption)) << item.caption << "\n" << t().screen_text();
-    EXPECT_TRUE(t().wait_gone("CONVERSION MENU", 1000)) << item.caption;
+    ASSERT_TRUE(t().wait_for(item.caption)) << item.caption;
+    EXPECT_TRUE(t().wait_gone("CONVERSION MENU")) << item.caption;
     t().send_keys({"BTab", "Enter"});  // the close button
-    ASSERT_TRUE(t().wait_for("CONVERSION MENU")) << item.caption << "\n" << t().screen_text();
-    ASSERT_TRUE(t().wait_gone(item.caption, 1000)) << item.caption;
+    ASSERT_TRUE(t().wait_for("CONVERSION MENU")) << item.caption;
+    ASSERT_TRUE(t().wait_gone(item.caption)) << item.caption;
   }
-  ASSERT_TRUE(t().wait_stable());
+  ASSERT_TRUE(t().wait_for_row(20, kMenuBottom));
   EXPECT_EQ(t().row(2), kMenuTop);
   EXPECT_EQ(t().row(3), kMenuBar);
   EXPECT_FALSE(t().exited());
@@ -98,18 +100,18 @@ TEST_F(PrevodTerminal, TypedInputIsConvertedBothWaysAndAFreshVisitStartsOver) {
   t().send_key("End");
   t().type("100");
   t().send_keys({"Tab", "Enter"});
-  ASSERT_TRUE(t().wait_for_row(13, "│ 161 ")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for_row(13, "│ 161 "));
   t().send_keys({"Tab", "Space"});
-  ASSERT_TRUE(t().wait_for_row(13, "│ 62 ")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for_row(13, "│ 62 "));
   EXPECT_NE(t().row(8).find("│       100 "), std::string::npos) << t().row(8);
   // By mouse: "Convert to kilometres" lies at rows 7-9, columns 46-69.
   t().click(8, 50);
-  ASSERT_TRUE(t().wait_for_row(13, "│ 161 ")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for_row(13, "│ 161 "));
   t().send_keys({"Tab", "Tab", "Enter"});  // from button 5 past button 6 to the close button
-  ASSERT_TRUE(t().wait_for("CONVERSION MENU")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("CONVERSION MENU"));
   t().send_keys({"F10", "Right", "k"});
   ASSERT_TRUE(t().wait_for("KILOMETERS/MILES"));
-  ASSERT_TRUE(t().wait_stable());
+  ASSERT_TRUE(t().wait_for_row(18, kFormBottom));
   EXPECT_EQ(t().row(8).find("100"), std::string::npos);
   EXPECT_EQ(t().row(13).find("161"), std::string::npos);
 }
@@ -117,30 +119,31 @@ TEST_F(PrevodTerminal, TypedInputIsConvertedBothWaysAndAFreshVisitStartsOver) {
 TEST_F(PrevodTerminal, MainMenuStartsUtils) {
   Start(true);
   t().send_keys({"F10", "Left", "m"});  // Left wraps to CLOSE
-  ASSERT_TRUE(t().wait_for("Probe ready")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("Probe ready"));
 }
 
 TEST_F(PrevodTerminal, WithoutUtilsFileNotFoundAndExit255) {
   Start(false);
   t().send_keys({"F10", "Left", "Enter"});
   EXPECT_EQ(t().wait_exit(), 255);
-  EXPECT_TRUE(t().wait_for("File not found")) << t().screen_text();
+  EXPECT_TRUE(t().wait_for("File not found"));
   EXPECT_TRUE(t().terminal_restored());
 }
 
 TEST_F(PrevodTerminal, CtrlCCtrlF4AndAltF4EndNothing) {
+  // Each time a key after them shows its effect, the three were read and
+  // ended nothing.
   Start(false);
   t().send_keys({"C-c", "C-F4", "M-F4"});
-  ASSERT_TRUE(t().wait_stable());
-  EXPECT_FALSE(t().exited());
-  EXPECT_EQ(t().row(2), kMenuTop);
   t().send_keys({"F10", "k"});  // TEMPERATURE has no K: nothing
   t().send_keys({"Escape", "F10", "f"});
   ASSERT_TRUE(t().wait_for("FAHRENHEIT/CELSIUS"));
-  t().send_keys({"C-c", "C-F4", "M-F4"});
-  ASSERT_TRUE(t().wait_stable());
   EXPECT_FALSE(t().exited());
-  EXPECT_TRUE(t().wait_for("FAHRENHEIT/CELSIUS", 100));
+  t().send_keys({"C-c", "C-F4", "M-F4"});
+  t().type("5");
+  EXPECT_TRUE(t().wait_for_row(8, "Input:  │5 "));
+  EXPECT_TRUE(t().shows("FAHRENHEIT/CELSIUS"));
+  EXPECT_FALSE(t().exited());
 }
 
 }  // namespace

@@ -19,6 +19,12 @@ using du::test::TmuxSession;
 // Screen cells (0-based) of the design layout and the result layout.
 constexpr int kButtonRow = 19;
 constexpr int kCancelColumn = 38;
+// The design layout's bottom frame, the last of that form drawn.
+const std::string kDesignBottom = std::string(19, ' ') + "└" + [] {
+  std::string line;
+  for (int i = 0; i < 36; ++i) line += "─";
+  return line;
+}() + "┘";
 
 class SeekE2E : public ::testing::Test {
  protected:
@@ -42,15 +48,14 @@ class SeekE2E : public ::testing::Test {
         "./seek", dir_.path(),
         du::test::Environment{{"DESKUTILS_DRIVES", drives.empty() ? "C=" + dir_.path() : drives}});
     EXPECT_TRUE(t->started());
-    EXPECT_TRUE(t->wait_for("File to search:")) << t->screen_text();
+    EXPECT_TRUE(t->wait_for_row(21, kDesignBottom));
     return t;
   }
   // From the start (focus in the text box, C:\ shown): opens C:\WORK by
-  // highlighting it in the directory list and pressing Enter.
-  static bool OpenWork(TmuxSession& t) {
-    t.send_keys({"Tab", "Tab", "Tab", "Down", "Enter"});
-    return t.wait_for_row(10, " WORK");
-  }
+  // highlighting it in the directory list and pressing Enter. The list
+  // shows WORK before and after, so the test's next keys, read in order,
+  // act on the opened folder; a wait for it is the test's own.
+  static void OpenWork(TmuxSession& t) { t.send_keys({"Tab", "Tab", "Tab", "Down", "Enter"}); }
 
   SuiteDir dir_;
 };
@@ -60,18 +65,18 @@ TEST_F(SeekE2E, BrowseOpenWithEnterThenSearch) {
   File("work/a/y.txt");
   auto t = Start();
   EXPECT_NE(t->row(9).find("C:\\"), std::string::npos) << t->screen_text();
-  ASSERT_TRUE(OpenWork(*t)) << t->screen_text();
-  ASSERT_TRUE(t->wait_for_row(11, "  A")) << t->screen_text();
+  OpenWork(*t);
+  ASSERT_TRUE(t->wait_for_row(11, "  A"));
   t->send_key("Enter");
-  ASSERT_TRUE(t->wait_for("Reset")) << t->screen_text();
-  EXPECT_NE(t->row(5).find("Files Found:   2"), std::string::npos) << t->screen_text();
-  EXPECT_NE(t->row(7).find("C:\\WORK\\A\\Y.TXT"), std::string::npos) << t->screen_text();
-  EXPECT_NE(t->row(8).find("C:\\WORK\\X.TXT"), std::string::npos) << t->screen_text();
+  ASSERT_TRUE(t->wait_for("Reset"));
+  EXPECT_TRUE(t->wait_for_row(5, "Files Found:   2"));
+  EXPECT_TRUE(t->wait_for_row(7, "C:\\WORK\\A\\Y.TXT"));
+  EXPECT_TRUE(t->wait_for_row(8, "C:\\WORK\\X.TXT"));
 
   // Reset: the first state, on the directory the program started in.
   t->send_key("Enter");
-  ASSERT_TRUE(t->wait_for("File to search:")) << t->screen_text();
-  EXPECT_TRUE(t->wait_gone("Files Found"));
+  ASSERT_TRUE(t->wait_for_row(21, kDesignBottom));
+  EXPECT_FALSE(t->shows("Files Found"));
   EXPECT_NE(t->row(9).find("C:\\"), std::string::npos) << t->screen_text();
   EXPECT_EQ(t->row(11).find("  A "), std::string::npos) << t->screen_text();
 
@@ -79,21 +84,21 @@ TEST_F(SeekE2E, BrowseOpenWithEnterThenSearch) {
   // there clicks Search.
   t->type("y.txt");
   t->send_key("Enter");
-  ASSERT_TRUE(t->wait_for("Reset")) << t->screen_text();
-  EXPECT_NE(t->row(5).find("Files Found:   1"), std::string::npos) << t->screen_text();
-  EXPECT_NE(t->row(7).find("C:\\WORK\\A\\Y.TXT"), std::string::npos) << t->screen_text();
+  ASSERT_TRUE(t->wait_for("Reset"));
+  EXPECT_TRUE(t->wait_for_row(5, "Files Found:   1"));
+  EXPECT_TRUE(t->wait_for_row(7, "C:\\WORK\\A\\Y.TXT"));
 }
 
 TEST_F(SeekE2E, CancelDuringTheWalkOfALargeTree) {
   BigTree("work/big", 200, 100);
   File("work/found.txt");
   auto t = Start();
-  ASSERT_TRUE(OpenWork(*t)) << t->screen_text();
+  OpenWork(*t);
   t->send_key("Enter");
-  ASSERT_TRUE(t->wait_for("Cancel")) << t->screen_text();
+  ASSERT_TRUE(t->wait_for("Cancel"));
   t->click(kButtonRow, kCancelColumn);
-  ASSERT_TRUE(t->wait_for("File to search:")) << t->screen_text();
-  EXPECT_TRUE(t->wait_gone("Files Found"));
+  ASSERT_TRUE(t->wait_for_row(21, kDesignBottom));
+  EXPECT_FALSE(t->shows("Files Found"));
   EXPECT_FALSE(t->exited());
   EXPECT_NE(t->row(9).find("C:\\"), std::string::npos) << t->screen_text();
 }
@@ -102,12 +107,12 @@ TEST_F(SeekE2E, ADriveWithoutADiskFallsBackSilently) {
   auto t = Start("C=" + dir_.path() + ";D=" + dir_.path() + "/no-such-disk");
   t->send_keys({"Tab", "Tab"});  // the drive list
   t->type("d");
-  ASSERT_TRUE(t->wait_stable());
-  EXPECT_NE(t->row(6).find("C:"), std::string::npos) << t->screen_text();
-  EXPECT_EQ(t->screen_text().find("not ready"), std::string::npos) << t->screen_text();
-  // The drop-down lists both drives.
+  // The drop-down lists both drives; once it shows, the "d" before it has
+  // been taken, and C: stays without a word about D:.
   t->send_key("Down");
-  ASSERT_TRUE(t->wait_for("D:")) << t->screen_text();
+  ASSERT_TRUE(t->wait_for("D:"));
+  EXPECT_NE(t->row(6).find("C:"), std::string::npos) << t->screen_text();
+  EXPECT_FALSE(t->shows("not ready")) << t->screen_text();
   t->send_key("Escape");
   EXPECT_TRUE(t->wait_gone("D:"));
 }
@@ -115,24 +120,25 @@ TEST_F(SeekE2E, ADriveWithoutADiskFallsBackSilently) {
 TEST_F(SeekE2E, AFullListIsReportedAndTheWindowReturns) {
   for (int i = 0; i < 1200; ++i) File("work/" + std::string(60, 'n') + std::to_string(i) + ".txt");
   auto t = Start();
-  ASSERT_TRUE(OpenWork(*t)) << t->screen_text();
+  OpenWork(*t);
   t->send_key("Enter");
-  ASSERT_TRUE(t->wait_for("Too many entries found to display in listbox.")) << t->screen_text();
+  ASSERT_TRUE(t->wait_for("Too many entries found to display in listbox."));
   t->send_key("Enter");
-  ASSERT_TRUE(t->wait_for("File to search:")) << t->screen_text();
+  ASSERT_TRUE(t->wait_gone("Too many entries found"));
+  EXPECT_TRUE(t->wait_for_row(21, kDesignBottom));
   EXPECT_FALSE(t->exited());
 }
 
 TEST_F(SeekE2E, ADirectoryRemovedDuringTheWalkEndsTheProgram) {
   BigTree("work/big", 200, 100);
   auto t = Start();
-  ASSERT_TRUE(OpenWork(*t)) << t->screen_text();
+  OpenWork(*t);
   t->send_key("Enter");
-  ASSERT_TRUE(t->wait_for("Cancel")) << t->screen_text();
+  ASSERT_TRUE(t->wait_for("Cancel"));
   // Moved away at once, the directory is gone from where the walk returns.
   fs::rename(dir_.file_path("work/big"), dir_.file_path("gone"));
-  ASSERT_TRUE(t->wait_for("Path not found. Exiting program.")) << t->screen_text();
-  EXPECT_TRUE(t->wait_for("File search")) << t->screen_text();
+  ASSERT_TRUE(t->wait_for("Path not found. Exiting program."));
+  EXPECT_TRUE(t->wait_for("File search"));
   t->send_key("Enter");
   EXPECT_EQ(t->wait_exit(), 0);
   EXPECT_EQ(t->screen_text().find("UTILS STARTED"), std::string::npos) << t->screen_text();
@@ -142,7 +148,7 @@ TEST_F(SeekE2E, ADirectoryRemovedDuringTheWalkEndsTheProgram) {
 TEST_F(SeekE2E, ExitStartsUtils) {
   auto t = Start();
   t->send_keys({"BTab", "Enter"});  // backwards from the text box: Exit
-  EXPECT_TRUE(t->wait_for("UTILS STARTED")) << t->screen_text();
+  EXPECT_TRUE(t->wait_for("UTILS STARTED"));
 }
 
 TEST_F(SeekE2E, WithoutUtilsExitEndsWithTheErrorReport) {
@@ -150,19 +156,19 @@ TEST_F(SeekE2E, WithoutUtilsExitEndsWithTheErrorReport) {
   auto t = Start();
   t->send_keys({"BTab", "Enter"});
   EXPECT_EQ(t->wait_exit(), 255);
-  EXPECT_TRUE(t->wait_for("File not found")) << t->screen_text();
+  EXPECT_TRUE(t->wait_for("File not found"));
   EXPECT_TRUE(t->terminal_restored());
 }
 
 TEST_F(SeekE2E, BreakEndsAWalk) {
   BigTree("work/big", 200, 100);
   auto t = Start();
-  ASSERT_TRUE(OpenWork(*t)) << t->screen_text();
+  OpenWork(*t);
   t->send_key("Enter");
-  ASSERT_TRUE(t->wait_for("Cancel")) << t->screen_text();
+  ASSERT_TRUE(t->wait_for("Cancel"));
   t->send_key("C-c");
   EXPECT_EQ(t->wait_exit(), 0);
-  EXPECT_TRUE(t->wait_for("*Break*")) << t->screen_text();
+  EXPECT_TRUE(t->wait_for("*Break*"));
   EXPECT_TRUE(t->terminal_restored());
 }
 
@@ -170,7 +176,7 @@ TEST_F(SeekE2E, BreakEndsTheProgramWhenIdle) {
   auto t = Start();
   t->send_key("C-c");
   EXPECT_EQ(t->wait_exit(), 0);
-  EXPECT_TRUE(t->wait_for("*Break*")) << t->screen_text();
+  EXPECT_TRUE(t->wait_for("*Break*"));
   EXPECT_EQ(t->screen_text().find("UTILS STARTED"), std::string::npos);
   EXPECT_TRUE(t->terminal_restored());
 }

@@ -3,8 +3,6 @@
 // 3, buttons on rows 4-6, the text area on rows 7-20 from column 8.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -45,12 +43,15 @@ class HelpE2E : public ::testing::Test {
     for (int c = kTextCol; c < kTextCol + 64; ++c) out += cells[row][c].ch;
     return out;
   }
-  bool WaitText(int r, const std::string& text) {
-    for (int i = 0; i < 50; ++i) {
-      if (Cells(kTextRow + r).rfind(text, 0) == 0) return true;
-      usleep(100 * 1000);
-    }
-    return false;
+  // Waits until the text area's row r starts with the text.
+  ::testing::AssertionResult WaitText(int r, const std::string& text) {
+    return t().wait_until([&] { return Cells(kTextRow + r).rfind(text, 0) == 0; })
+           << "\nwaited for text row " << r << " to start with \"" << text << "\"";
+  }
+  // Waits until the cell shows in light cyan, as a selected link does.
+  ::testing::AssertionResult WaitSelected(int r, int c) {
+    return t().wait_until([&] { return t().cell(kTextRow + r, kTextCol + c).fg == 11; })
+           << "\nwaited for a selected link at text row " << r << ", column " << c;
   }
 
   SuiteDir dir_;
@@ -59,68 +60,72 @@ class HelpE2E : public ::testing::Test {
 
 TEST_F(HelpE2E, StartsWithContentsAndEscDoesNothing) {
   Start();
-  ASSERT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("Help: Contents"));
   EXPECT_TRUE(WaitText(0, "Start page of the test help."));
   EXPECT_NE(t().row(5).find("Contents"), std::string::npos);
   EXPECT_NE(t().row(5).find("Close Help"), std::string::npos);
   EXPECT_EQ(t().cell(kTextRow, kTextCol).bg, 3);  // the text area in cyan
   EXPECT_EQ(t().cell(kTextRow, kTextCol).fg, 0);
-  t().send_key("Escape");
-  t().send_key("C-c");
-  EXPECT_FALSE(t().wait_exit(600).has_value());
-  EXPECT_TRUE(t().wait_for("Help: Contents"));
+  // Ctrl+C and Esc, then a link followed: once it shows, the two keys
+  // before it were read and ended nothing. Shift+Tab starts with Esc, so
+  // the Esc before it is decoded alone however the keys arrive.
+  t().send_keys({"C-c", "Escape", "BTab", "Enter"});
+  EXPECT_TRUE(t().wait_for("Help: Beta"));
+  EXPECT_FALSE(t().exited());
 }
 
 TEST_F(HelpE2E, TabShiftTabAndEnterFollowLinks) {
   Start();
-  ASSERT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("Help: Contents"));
   t().send_key("Tab");
   // "Zeta" on the text area's second row, highlighted in light cyan.
-  for (int i = 0; i < 50 && t().cell(kTextRow + 1, kTextCol + 7).fg != 11; ++i) usleep(100000);
-  EXPECT_EQ(t().cell(kTextRow + 1, kTextCol + 7).fg, 11) << t().screen_text();
+  EXPECT_TRUE(WaitSelected(1, 7));
   EXPECT_EQ(t().cell(kTextRow + 1, kTextCol + 6).fg, 0);  // its open marker
   t().send_keys({"Tab", "Tab", "Tab", "BTab"});  // alpha, Long, Beta, back to Long
   t().send_key("Enter");
-  ASSERT_TRUE(t().wait_for("Help: Long")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("Help: Long"));
   t().send_key("c");
   ASSERT_TRUE(t().wait_for("Help: Contents"));
   t().send_keys({"BTab", "Enter"});  // the last link: Beta
-  EXPECT_TRUE(t().wait_for("Help: Beta")) << t().screen_text();
+  EXPECT_TRUE(t().wait_for("Help: Beta"));
 }
 
 TEST_F(HelpE2E, TabWrapsAndBringsALinkLeftOfTheViewBack) {
   Start();
-  ASSERT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("Help: Contents"));
   t().send_keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Enter"});  // past Beta back to Zeta
-  ASSERT_TRUE(t().wait_for("Help: Zeta")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("Help: Zeta"));
   t().send_key("c");
   ASSERT_TRUE(t().wait_for("Help: Contents"));
   t().send_keys({"Tab", "Tab", "Tab", "Enter"});
-  ASSERT_TRUE(t().wait_for("Help: Long")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("Help: Long"));
   t().send_key("End");  // the view starts right of the link on line 4
-  ASSERT_TRUE(WaitText(2, " wide wide")) << t().screen_text();
+  ASSERT_TRUE(WaitText(2, " wide wide"));
   t().send_key("Tab");
-  EXPECT_TRUE(WaitText(3, "Line 04 see \xe2\x97\x84" "Beta")) << t().screen_text();
-  for (int i = 0; i < 50 && t().cell(kTextRow + 3, kTextCol + 13).fg != 11; ++i) usleep(100000);
-  EXPECT_EQ(t().cell(kTextRow + 3, kTextCol + 13).fg, 11) << t().screen_text();
+  EXPECT_TRUE(WaitText(3, "Line 04 see \xe2\x97\x84" "Beta"));
+  EXPECT_TRUE(WaitSelected(3, 13));
   t().send_keys({"Tab", "Enter"});  // the only link of the topic again
-  EXPECT_TRUE(t().wait_for("Help: Beta")) << t().screen_text();
+  EXPECT_TRUE(t().wait_for("Help: Beta"));
 }
 
 TEST_F(HelpE2E, MouseClickOnALink) {
   Start();
-  ASSERT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("Help: Contents"));
   t().click(kTextRow + 1, kTextCol + 2);  // beside the links: nothing
+  // Tab after it selects the first link of the same topic.
+  t().send_key("Tab");
+  ASSERT_TRUE(WaitSelected(1, 7));
+  EXPECT_TRUE(t().shows("Help: Contents"));
   t().click(kTextRow + 1, kTextCol + 18);  // on "alpha"
-  ASSERT_TRUE(t().wait_for("Help: alpha")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("Help: alpha"));
   EXPECT_TRUE(WaitText(0, "Alpha text."));
 }
 
 TEST_F(HelpE2E, EveryScrollingKey) {
   Start();
-  ASSERT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("Help: Contents"));
   t().send_keys({"Tab", "Tab", "Tab", "Enter"});
-  ASSERT_TRUE(t().wait_for("Help: Long")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("Help: Long"));
   struct Step {
     const char* key;
     int row;
@@ -137,10 +142,10 @@ TEST_F(HelpE2E, EveryScrollingKey) {
   };
   for (const auto& s : steps) {
     t().send_key(s.key);
-    EXPECT_TRUE(WaitText(s.row, s.text)) << s.key << "\n" << t().screen_text();
+    EXPECT_TRUE(WaitText(s.row, s.text)) << "\nafter " << s.key;
   }
   t().send_key("End");
-  EXPECT_TRUE(t().wait_for("wide END")) << t().screen_text();
+  EXPECT_TRUE(t().wait_for("wide END"));
 }
 
 // In a terminal larger than the screen a drag of the window's corner that
@@ -175,20 +180,19 @@ TEST_F(HelpE2E, ADragReleasedOutsideALargerTerminalEnds) {
 
 TEST_F(HelpE2E, SearchListsTopicsSortedIgnoringCase) {
   Start();
-  ASSERT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("Help: Contents"));
   t().send_key("s");
-  ASSERT_TRUE(t().wait_for("Select topic to display:")) << t().screen_text();
-  // The list: alpha, Beta, Broken, Contents, Long, Zeta on rows 5 to 10.
+  ASSERT_TRUE(t().wait_for("Select topic to display:"));
+  // The list: alpha, Beta, Broken, Contents, Long, Zeta on rows 6 to 11.
   const char* order[] = {"alpha", "Beta", "Broken", "Contents", "Long", "Zeta"};
-  for (int i = 0; i < 6; ++i)
-    EXPECT_NE(t().row(6 + i).find(order[i]), std::string::npos) << i << "\n" << t().screen_text();
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(t().wait_for_row(6 + i, order[i]));
   t().send_key("Enter");
-  EXPECT_TRUE(t().wait_for("Help: alpha")) << t().screen_text();
+  EXPECT_TRUE(t().wait_for("Help: alpha"));
 }
 
 TEST_F(HelpE2E, HistoryNewestFirstThenBackAndContents) {
   Start();
-  ASSERT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("Help: Contents"));
   t().send_keys({"Tab", "Enter"});
   ASSERT_TRUE(t().wait_for("Help: Zeta"));
   t().send_key("c");
@@ -197,41 +201,40 @@ TEST_F(HelpE2E, HistoryNewestFirstThenBackAndContents) {
   ASSERT_TRUE(t().wait_for("Help: alpha"));
   t().send_key("t");
   // The dialog's own caption and label (the button bar reads "History..." too).
-  ASSERT_TRUE(t().wait_for("Select topic to display:")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("Select topic to display:"));
   EXPECT_NE(t().row(3).find(" History "), std::string::npos) << t().screen_text();
   const char* order[] = {"alpha", "Contents", "Zeta", "Contents"};
-  for (int i = 0; i < 4; ++i)
-    EXPECT_NE(t().row(6 + i).find(order[i]), std::string::npos) << i << "\n" << t().screen_text();
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(t().wait_for_row(6 + i, order[i]));
   t().send_key("Enter");  // the second item is selected
-  ASSERT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("Help: Contents"));
   t().send_key("b");  // Back: the topic before, alpha
-  EXPECT_TRUE(t().wait_for("Help: alpha")) << t().screen_text();
+  EXPECT_TRUE(t().wait_for("Help: alpha"));
   t().click(5, 10);  // the Contents button
-  EXPECT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();
+  EXPECT_TRUE(t().wait_for("Help: Contents"));
 }
 
 TEST_F(HelpE2E, MissingFileEndsWithoutStartingAnything) {
   Start("", false);
-  ASSERT_TRUE(t().wait_for("HELP.TXT not found.")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("HELP.TXT not found."));
   EXPECT_TRUE(t().wait_for("Help file C:\\"));
   t().send_key("Enter");
-  EXPECT_EQ(t().wait_exit(), 0);
-  EXPECT_FALSE(t().wait_for("Probe ready", 300));
+  EXPECT_EQ(t().wait_exit(), 0);  // a started "utils" would still run
+  EXPECT_FALSE(t().shows("Probe ready"));
   EXPECT_TRUE(t().terminal_restored());
 }
 
 TEST_F(HelpE2E, FileWithoutTopicsIsReported) {
   Start("no topics here\r\n.topic:\r\n");
-  ASSERT_TRUE(t().wait_for("HELP.TXT is not a valid Help file.")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("HELP.TXT is not a valid Help file."));
   t().send_key("Enter");
   EXPECT_EQ(t().wait_exit(), 0);
 }
 
 TEST_F(HelpE2E, LinkWithoutEndMarkerIsReported) {
   Start(".TOPIC:\r\nContents\r\nA link without an end: \x11Nowhere\r\n");
-  ASSERT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("Help: Contents"));
   t().send_key("Tab");
-  ASSERT_TRUE(t().wait_for("No topic end marker found.")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("No topic end marker found."));
   t().send_key("Enter");
   EXPECT_TRUE(t().wait_gone("No topic end marker found."));
   EXPECT_TRUE(t().wait_for("Help: Contents"));
@@ -239,16 +242,16 @@ TEST_F(HelpE2E, LinkWithoutEndMarkerIsReported) {
 
 TEST_F(HelpE2E, CloseHelpStartsUtils) {
   Start();
-  ASSERT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("Help: Contents"));
   t().click(5, 8 + 4 * 13 + 5);
-  EXPECT_TRUE(t().wait_for("Probe ready")) << t().screen_text();
+  EXPECT_TRUE(t().wait_for("Probe ready"));
 }
 
 TEST_F(HelpE2E, KeyLStartsUtils) {
   Start();
-  ASSERT_TRUE(t().wait_for("Help: Contents")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("Help: Contents"));
   t().send_key("l");
-  EXPECT_TRUE(t().wait_for("Probe ready")) << t().screen_text();
+  EXPECT_TRUE(t().wait_for("Probe ready"));
 }
 
 }  // namespace

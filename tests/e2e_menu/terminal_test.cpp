@@ -14,8 +14,9 @@ class UtilsTerminal : public ::testing::Test {
   void Start(const std::string& program = "./utils") {
     session_ = std::make_unique<TmuxSession>(program, dir_.path());
     ASSERT_TRUE(session_->started());
-    ASSERT_TRUE(session_->wait_for("MAIN MENU")) << session_->screen_text();
-    ASSERT_TRUE(session_->wait_stable());
+    ASSERT_TRUE(session_->wait_for("MAIN MENU"));
+    // The form's bottom frame is the last of it drawn.
+    ASSERT_TRUE(session_->wait_for_row(19, "╚════════════════════════════╝"));
   }
   TmuxSession& t() { return *session_; }
 
@@ -30,8 +31,10 @@ TEST_F(UtilsTerminal, ListsTheFiveProgramsAndQuit) {
   for (int i = 0; i < 6; ++i)
     EXPECT_NE(t().row(8 + i).find(std::string("│") + entries[i]), std::string::npos) << t().screen_text();
   // The first entry is selected at start.
-  EXPECT_EQ(t().cell(8, 29).bg, 0);
-  EXPECT_EQ(t().cell(8, 29).fg, 7);
+  EXPECT_TRUE(t().wait_until([&] {
+    PaneCell c = t().cell(8, 29);
+    return c.bg == 0 && c.fg == 7;
+  })) << "the first entry is not selected";
 }
 
 TEST_F(UtilsTerminal, ChoosingAnEntryStartsItsProgram) {
@@ -39,10 +42,10 @@ TEST_F(UtilsTerminal, ChoosingAnEntryStartsItsProgram) {
   dir_.add_suite_program("prevod");
   Start();
   t().send_key("Enter");  // Unit converter
-  ASSERT_TRUE(t().wait_for("CONVERSION MENU")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("CONVERSION MENU"));
   // And back: the converter's "&Main menu".
   t().send_keys({"F10", "Left", "m"});
-  ASSERT_TRUE(t().wait_for("MAIN MENU")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("MAIN MENU"));
 }
 
 TEST_F(UtilsTerminal, EachEntryStartsTheProgramOfItsName) {
@@ -53,7 +56,7 @@ TEST_F(UtilsTerminal, EachEntryStartsTheProgramOfItsName) {
     Start();
     for (int down = 0; down < i; ++down) t().send_key("Down");
     t().send_key("Enter");
-    ASSERT_TRUE(t().wait_for("Name: ./" + std::string(programs[i]))) << programs[i] << "\n" << t().screen_text();
+    ASSERT_TRUE(t().wait_for("Name: ./" + std::string(programs[i]))) << programs[i];
     session_.reset();
   }
 }
@@ -62,7 +65,7 @@ TEST_F(UtilsTerminal, AMissingProgramIsReportedAndTheMenuStays) {
   dir_.add_suite_program("utils");
   Start();
   t().double_click(11, 30);  // Help: not in this folder
-  ASSERT_TRUE(t().wait_for("File not found")) << t().screen_text();
+  ASSERT_TRUE(t().wait_for("File not found"));
   t().send_key("Escape");
   ASSERT_TRUE(t().wait_gone("File not found"));
   EXPECT_FALSE(t().exited());
@@ -81,7 +84,7 @@ TEST_F(UtilsTerminal, CtrlCEndsWithBreak) {
   Start();
   t().send_key("C-c");
   EXPECT_EQ(t().wait_exit(), 0);
-  EXPECT_TRUE(t().wait_for("*Break*")) << t().screen_text();
+  EXPECT_TRUE(t().wait_for("*Break*"));
 }
 
 TEST_F(UtilsTerminal, BioStartsUtils) {

@@ -20,7 +20,11 @@ struct Probe {
     d.add_test_program("screen_probe", "probe");
     return d.path();
   }
-  bool ready() { return tmux.wait_for("Probe ready"); }
+  // The probe's first picture, up to its last cell drawn (the glyph row).
+  ::testing::AssertionResult ready() {
+    if (auto shown = tmux.wait_for("Probe ready"); !shown) return shown;
+    return tmux.wait_until([&] { return tmux.cell(3, 10).ch != " "; }) << "\nthe glyph row is missing";
+  }
 
   SuiteDir dir;
   TmuxSession tmux;
@@ -28,7 +32,7 @@ struct Probe {
 
 TEST(Terminal, ShowsTextGlyphsAndColoursAtTheirCells) {
   Probe p;
-  ASSERT_TRUE(p.ready()) << p.tmux.screen_text();
+  ASSERT_TRUE(p.ready());
   EXPECT_EQ(p.tmux.row(2).substr(4, 11), "Probe ready");
   EXPECT_EQ(p.tmux.row(3).substr(4), "╔═╗►◄▒█" + std::string(69, ' '));
   PaneCell c = p.tmux.cell(2, 4);
@@ -41,7 +45,7 @@ TEST(Terminal, ShowsTextGlyphsAndColoursAtTheirCells) {
 
 TEST(Terminal, DecodesTheKeysAPersonPresses) {
   Probe p;
-  ASSERT_TRUE(p.ready()) << p.tmux.screen_text();
+  ASSERT_TRUE(p.ready());
   struct Case {
     const char* key;
     const char* shown;
@@ -60,8 +64,7 @@ TEST(Terminal, DecodesTheKeysAPersonPresses) {
   for (const auto& c : cases) {
     p.tmux.send_key(c.key);
     ++count;
-    ASSERT_TRUE(p.tmux.wait_for_row(6, "Count: " + std::to_string(count) + " "))
-        << c.key << p.tmux.screen_text();
+    ASSERT_TRUE(p.tmux.wait_for_row(6, "Count: " + std::to_string(count) + " ")) << c.key;
     EXPECT_EQ(p.tmux.row(5).substr(0, std::string(c.shown).size() + 1), std::string(c.shown) + " ")
         << c.key;
   }
@@ -69,42 +72,46 @@ TEST(Terminal, DecodesTheKeysAPersonPresses) {
 
 TEST(Terminal, ReportsMousePressReleaseAndDoubleClick) {
   Probe p;
-  ASSERT_TRUE(p.ready()) << p.tmux.screen_text();
+  ASSERT_TRUE(p.ready());
   p.tmux.mouse_x10(10, 20, true);
-  EXPECT_TRUE(p.tmux.wait_for("Mouse: press 10 20 1")) << p.tmux.screen_text();
+  EXPECT_TRUE(p.tmux.wait_for("Mouse: press 10 20 1"));
   p.tmux.mouse_x10(10, 20, false);
-  EXPECT_TRUE(p.tmux.wait_for("Mouse: release 10 20 1")) << p.tmux.screen_text();
-  p.tmux.mouse_x10(10, 20, true);
-  EXPECT_TRUE(p.tmux.wait_for("Mouse: double 10 20 1")) << p.tmux.screen_text();
-  p.tmux.mouse_x10(10, 20, false);
+  EXPECT_TRUE(p.tmux.wait_for("Mouse: release 10 20 1"));
+  // A double click is two presses close in time: sent one right after the
+  // other, at another cell so that the press before is not the first.
+  p.tmux.mouse_x10(12, 30, true);
+  p.tmux.mouse_x10(12, 30, false);
+  p.tmux.mouse_x10(12, 30, true);
+  EXPECT_TRUE(p.tmux.wait_for("Mouse: double 12 30 1"));
+  p.tmux.mouse_x10(12, 30, false);
   p.tmux.mouse_x10(24, 79, true, 3);
-  EXPECT_TRUE(p.tmux.wait_for("Mouse: press 24 79 2")) << p.tmux.screen_text();
+  EXPECT_TRUE(p.tmux.wait_for("Mouse: press 24 79 2"));
   p.tmux.mouse_x10(24, 79, false, 3);
   p.tmux.wheel_x10(3, 4, true);
-  EXPECT_TRUE(p.tmux.wait_for("Mouse: wheelup 3 4")) << p.tmux.screen_text();
+  EXPECT_TRUE(p.tmux.wait_for("Mouse: wheelup 3 4"));
   p.tmux.wheel_x10(3, 4, false);
-  EXPECT_TRUE(p.tmux.wait_for("Mouse: wheeldown 3 4")) << p.tmux.screen_text();
+  EXPECT_TRUE(p.tmux.wait_for("Mouse: wheeldown 3 4"));
 }
 
 TEST(Terminal, ReadsSgrMouseReportsUnderXterm) {
   Probe p(false, {{"TERM", "xterm-256color"}});
-  ASSERT_TRUE(p.ready()) << p.tmux.screen_text();
+  ASSERT_TRUE(p.ready());
   p.tmux.mouse_sgr(5, 10, true);
-  EXPECT_TRUE(p.tmux.wait_for("Mouse: press 5 10 1")) << p.tmux.screen_text();
+  EXPECT_TRUE(p.tmux.wait_for("Mouse: press 5 10 1"));
   p.tmux.mouse_sgr(5, 10, false);
-  EXPECT_TRUE(p.tmux.wait_for("Mouse: release 5 10 1")) << p.tmux.screen_text();
+  EXPECT_TRUE(p.tmux.wait_for("Mouse: release 5 10 1"));
 }
 
 TEST(Terminal, StartProgramReplacesTheProgramWhateverTheCaseAndExtension) {
   for (const char* name : {"utils", "UTILS", "utils.exe", "Utils.EXE", "UTILS.COM"}) {
     Probe p;
     p.dir.add_test_program("screen_probe", name);
-    ASSERT_TRUE(p.ready()) << p.tmux.screen_text();
+    ASSERT_TRUE(p.ready());
     p.tmux.type("s");
-    EXPECT_TRUE(p.tmux.wait_for(std::string("Name: ./") + name)) << name << p.tmux.screen_text();
+    EXPECT_TRUE(p.tmux.wait_for(std::string("Name: ./") + name)) << name;
     // The program started reads keys as well: the terminal was handed on sane.
     p.tmux.send_key("Up");
-    EXPECT_TRUE(p.tmux.wait_for("Key: 0 72 0")) << name << p.tmux.screen_text();
+    EXPECT_TRUE(p.tmux.wait_for("Key: 0 72 0")) << name;
     p.tmux.type("q");
     EXPECT_EQ(p.tmux.wait_exit(), 0) << name;
     std::string why;
@@ -120,10 +127,10 @@ TEST(Terminal, ErrorsEndTheProgramWithTheirMessageAndCode255) {
   for (const Case& c : {Case{"s", "File not found"}, Case{"e", "Illegal function call"}}) {
     Probe p;
     p.dir.write_file("utils.txt", "not a program");
-    ASSERT_TRUE(p.ready()) << p.tmux.screen_text();
+    ASSERT_TRUE(p.ready());
     p.tmux.type(c.key);
     EXPECT_EQ(p.tmux.wait_exit(), 255) << c.key;
-    EXPECT_TRUE(p.tmux.wait_for(c.message)) << c.key << p.tmux.screen_text();
+    EXPECT_TRUE(p.tmux.wait_for(c.message)) << c.key;
     std::string why;
     EXPECT_TRUE(p.tmux.terminal_restored(&why)) << c.key << ": " << why;
   }
@@ -132,40 +139,40 @@ TEST(Terminal, ErrorsEndTheProgramWithTheirMessageAndCode255) {
 TEST(Terminal, ProgramFoundButNotExecutableGives75) {
   Probe p;
   p.dir.write_file("UTILS.EXE", "not executable");
-  ASSERT_TRUE(p.ready()) << p.tmux.screen_text();
+  ASSERT_TRUE(p.ready());
   p.tmux.type("s");
   EXPECT_EQ(p.tmux.wait_exit(), 255);
-  EXPECT_TRUE(p.tmux.wait_for("Path/File access error")) << p.tmux.screen_text();
+  EXPECT_TRUE(p.tmux.wait_for("Path/File access error"));
 }
 
 TEST(Terminal, BreakKeyEndsAProgramWithBreak) {
   Probe p(true);
   p.dir.add_test_program("screen_probe", "utils");
-  ASSERT_TRUE(p.ready()) << p.tmux.screen_text();
+  ASSERT_TRUE(p.ready());
   p.tmux.send_key("C-c");
   EXPECT_EQ(p.tmux.wait_exit(), 0);
-  EXPECT_TRUE(p.tmux.wait_for("*Break*")) << p.tmux.screen_text();
+  EXPECT_TRUE(p.tmux.wait_for("*Break*"));
   std::string why;
   EXPECT_TRUE(p.tmux.terminal_restored(&why)) << why;
 }
 
 TEST(Terminal, SigintIsABreakWhereBreakEndsTheProgram) {
   Probe p(true);
-  ASSERT_TRUE(p.ready()) << p.tmux.screen_text();
+  ASSERT_TRUE(p.ready());
   ASSERT_TRUE(p.tmux.signal(SIGINT));
   EXPECT_EQ(p.tmux.wait_exit(), 0);
-  EXPECT_TRUE(p.tmux.wait_for("*Break*")) << p.tmux.screen_text();
+  EXPECT_TRUE(p.tmux.wait_for("*Break*"));
   EXPECT_TRUE(p.tmux.terminal_restored());
 }
 
 TEST(Terminal, BreakKeyIsAnOrdinaryKeyElsewhere) {
   Probe p(false);
-  ASSERT_TRUE(p.ready()) << p.tmux.screen_text();
+  ASSERT_TRUE(p.ready());
   p.tmux.send_key("C-c");
-  EXPECT_TRUE(p.tmux.wait_for("Key: 3 0 2")) << p.tmux.screen_text();
+  EXPECT_TRUE(p.tmux.wait_for("Key: 3 0 2"));
   ASSERT_TRUE(p.tmux.signal(SIGINT));
   p.tmux.type("a");
-  EXPECT_TRUE(p.tmux.wait_for("Key: 97 0 0")) << p.tmux.screen_text();
+  EXPECT_TRUE(p.tmux.wait_for("Key: 97 0 0"));
   EXPECT_FALSE(p.tmux.exited());
   p.tmux.type("q");
   EXPECT_EQ(p.tmux.wait_exit(), 0);
@@ -174,7 +181,7 @@ TEST(Terminal, BreakKeyIsAnOrdinaryKeyElsewhere) {
 TEST(Terminal, TerminationAndCrashSignalsRestoreTheTerminal) {
   for (int sig : {SIGTERM, SIGHUP}) {
     Probe p;
-    ASSERT_TRUE(p.ready()) << p.tmux.screen_text();
+    ASSERT_TRUE(p.ready());
     ASSERT_TRUE(p.tmux.signal(sig));
     EXPECT_EQ(p.tmux.wait_exit(), 128 + sig);
     std::string why;
@@ -182,7 +189,7 @@ TEST(Terminal, TerminationAndCrashSignalsRestoreTheTerminal) {
   }
   {
     Probe p;
-    ASSERT_TRUE(p.ready()) << p.tmux.screen_text();
+    ASSERT_TRUE(p.ready());
     p.tmux.type("x");
     EXPECT_EQ(p.tmux.wait_exit(), 128 + SIGSEGV);
     std::string why;
@@ -193,18 +200,19 @@ TEST(Terminal, TerminationAndCrashSignalsRestoreTheTerminal) {
 TEST(Terminal, TonesAreRecordedInOrder) {
   SuiteDir tones;
   Probe p(false, {{"DESKUTILS_TONES", tones.file_path("tones.txt")}, {"SDL_AUDIODRIVER", "dummy"}});
-  ASSERT_TRUE(p.ready()) << p.tmux.screen_text();
+  ASSERT_TRUE(p.ready());
   p.tmux.type("t");
-  ASSERT_TRUE(p.tmux.wait_for("Tones started")) << p.tmux.screen_text();
-  EXPECT_EQ(tones.read_file("tones.txt"), "440 2\n880 1\n");
+  ASSERT_TRUE(p.tmux.wait_for("Tones started"));
+  EXPECT_TRUE(p.tmux.wait_until([&] { return tones.read_file("tones.txt") == "440 2\n880 1\n"; }))
+      << "recorded:\n" << tones.read_file("tones.txt");
 }
 
 TEST(Terminal, ASmallerTerminalIsAskedToGrowThenShowsTheScreen) {
   Probe p(false, {}, 60, 20);
-  EXPECT_TRUE(p.tmux.wait_for("Please enlarge the terminal to 80 x 25")) << p.tmux.screen_text();
+  EXPECT_TRUE(p.tmux.wait_for("Please enlarge the terminal to 80 x 25"));
   p.tmux.resize(100, 30);
-  EXPECT_TRUE(p.tmux.wait_for("Probe ready")) << p.tmux.screen_text();
-  EXPECT_FALSE(p.tmux.wait_for("Please enlarge", 100));
+  EXPECT_TRUE(p.ready());
+  EXPECT_FALSE(p.tmux.shows("Please enlarge"));
   // The screen stands at the top-left; the rest of the terminal is blank.
   EXPECT_EQ(p.tmux.row(2).substr(4, 11), "Probe ready");
   EXPECT_EQ(p.tmux.row(27), std::string(100, ' '));
@@ -212,13 +220,13 @@ TEST(Terminal, ASmallerTerminalIsAskedToGrowThenShowsTheScreen) {
 
 TEST(Terminal, WithoutUtf8GlyphsFallBackToLookAlikes) {
   Probe p(false, {{"LC_ALL", "C"}});
-  ASSERT_TRUE(p.ready()) << p.tmux.screen_text();
+  ASSERT_TRUE(p.ready());
   EXPECT_EQ(p.tmux.row(3).substr(4, 7), "+=+><##");
 }
 
 TEST(Terminal, EightColourTerminalsShowBrightForegroundsBold) {
   Probe p(false, {{"TERM", "screen"}});
-  ASSERT_TRUE(p.ready()) << p.tmux.screen_text();
+  ASSERT_TRUE(p.ready());
   PaneCell c = p.tmux.cell(2, 4);
   EXPECT_EQ(c.fg, 6);
   EXPECT_TRUE(c.bold);
@@ -227,7 +235,7 @@ TEST(Terminal, EightColourTerminalsShowBrightForegroundsBold) {
 
 TEST(Terminal, MonochromeTerminalsShowTextWithoutColours) {
   Probe p(false, {{"TERM", "vt100"}});
-  ASSERT_TRUE(p.ready()) << p.tmux.screen_text();
+  ASSERT_TRUE(p.ready());
   PaneCell c = p.tmux.cell(2, 4);
   EXPECT_EQ(c.fg, -1);
   EXPECT_EQ(c.bg, -1);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "file_test_support.h"
+#include "harness/unprivileged.h"
 
 namespace {
 
@@ -44,10 +45,14 @@ TEST_F(FileErrors, Opening) {
 }
 
 TEST_F(FileErrors, AccessRefused) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   Write("secret.txt", "x");
   chmod(Path("secret.txt").c_str(), 0);
-  EXPECT_EQ(ErrorOf([] { du::OpenFile("secret.txt", 1, -1, FileMode::Input); }), du::err::kPathFileAccess);
+  // The folder lets anyone in: only the file itself refuses.
+  chmod(dir_.c_str(), 0755);
+  EXPECT_EQ(du::test::RunUnprivileged([] {
+              return ErrorOf([] { du::OpenFile("secret.txt", 1, -1, FileMode::Input); }).value_or(0);
+            }),
+            du::err::kPathFileAccess);
 }
 
 TEST_F(FileErrors, NamesIgnoreCaseAndTakeBackslashes) {

@@ -2,13 +2,17 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <thread>
 
 #include "deskutils/program.h"
 
 #include "file_test_support.h"
+#include "harness/wait.h"
 
 namespace {
 
@@ -23,10 +27,20 @@ class Printer : public filetest::ScratchDir {
   static void PrintMuch() {
     for (int i = 0; i < 4000; ++i) du::PrintLine(1, std::string(70, 'x'));
   }
-  // The break key, pressed a moment after the program starts to wait.
-  static std::thread BreakSoon() {
-    return std::thread([] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // True while the thread sleeps in one of the calls a stalled printer
+  // job waits in: poll for room in the pipe, nanosleep for the spooler.
+  static bool Waiting(pid_t thread) {
+    std::ifstream in("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    long call = -1;
+    if (!(in >> call)) return false;
+    for (long waiting : {long{SYS_poll}, long{SYS_ppoll}, long{SYS_nanosleep}, long{SYS_clock_nanosleep}})
+      if (call == waiting) return true;
+    return false;
+  }
+  // The break key, pressed once this thread waits on the printer.
+  static std::thread BreakWhenWaiting() {
+    return std::thread([thread = gettid()] {
+      EXPECT_TRUE(du::test::Eventually([&] { return Waiting(thread); })) << "the job never waited";
       du::RequestBreak();
     });
   }
@@ -145,7 +159,7 @@ TEST_F(Printer, BreakWhileThePrinterStallsAbandonsTheJob) {
   // The timeout stays long: only the break can end the wait.
   SetTarget("|sleep 30");
   OpenPrinter();
-  std::thread breaker = BreakSoon();
+  std::thread breaker = BreakWhenWaiting();
   EXPECT_THROW(PrintMuch(), du::BreakRequest);
   breaker.join();
   EXPECT_FALSE(du::BreakPending());
@@ -157,7 +171,7 @@ TEST_F(Printer, BreakWhileThePrinterStallsAbandonsTheJob) {
   SetTarget("|cat >/dev/null; sleep 30");
   OpenPrinter();
   du::PrintLine(1, "page");
-  breaker = BreakSoon();
+  breaker = BreakWhenWaiting();
   EXPECT_THROW(du::CloseFiles(1), du::BreakRequest);
   breaker.join();
   EXPECT_EQ(du::NextFreeFileNumber(), 1);
@@ -169,8 +183,7 @@ TEST_F(Printer, ProgramEndHandsTheJobOverWithoutWaiting) {
   du::PrintLine(1, "page");
   du::CloseAllFiles();
   // The spooler has the page and goes on on its own.
-  for (int i = 0; i < 200 && Read("job.out") != "page\r\n"; ++i) usleep(10000);
-  EXPECT_EQ(Read("job.out"), "page\r\n");
+  EXPECT_TRUE(du::test::Eventually([&] { return Read("job.out") == "page\r\n"; })) << Read("job.out");
   pid_t spooler = std::stoi(Read("spooler.pid"));
   EXPECT_EQ(kill(spooler, 0), 0);
   kill(-spooler, SIGKILL);

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 extern char** environ;
 
@@ -114,18 +112,6 @@ std::string ShellQuote(const std::string& s) {
     }
   }
   return q + "'";
-}
-
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-template <typename Pred>
-bool Poll(int timeout_ms, Pred pred) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  for (;;) {
-    if (pred()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    Sleep(20);
-  }
 }
 
 // Number of UTF-8 characters in a string.
@@ -270,13 +256,16 @@ void TmuxSession::send_bytes(const std::string& bytes) {
   tmux(args);
 }
 
-void TmuxSession::mouse_x10(int row, int col, bool press, int button) {
-  int b = press ? button - 1 : 3;
+std::string TmuxSession::x10_report(int code, int row, int col) {
   std::string bytes = "\x1b[M";
-  bytes.push_back(static_cast<char>(32 + b));
+  bytes.push_back(static_cast<char>(32 + code));
   bytes.push_back(static_cast<char>(33 + col));
   bytes.push_back(static_cast<char>(33 + row));
-  send_bytes(bytes);
+  return bytes;
+}
+
+void TmuxSession::mouse_x10(int row, int col, bool press, int button) {
+  send_bytes(x10_report(press ? button - 1 : 3, row, col));
 }
 
 void TmuxSession::mouse_sgr(int row, int col, bool press, int button) {
@@ -290,18 +279,14 @@ void TmuxSession::click(int row, int col) {
   mouse_x10(row, col, false);
 }
 
+// Both clicks in one write, so they arrive together however busy the
+// machine is: well inside the double-click time.
 void TmuxSession::double_click(int row, int col) {
-  click(row, col);
-  click(row, col);
+  std::string click = x10_report(0, row, col) + x10_report(3, row, col);
+  send_bytes(click + click);
 }
 
-void TmuxSession::wheel_x10(int row, int col, bool up) {
-  std::string bytes = "\x1b[M";
-  bytes.push_back(static_cast<char>(32 + (up ? 64 : 65)));
-  bytes.push_back(static_cast<char>(33 + col));
-  bytes.push_back(static_cast<char>(33 + row));
-  send_bytes(bytes);
-}
+void TmuxSession::wheel_x10(int row, int col, bool up) { send_bytes(x10_report(up ? 64 : 65, row, col)); }
 
 void TmuxSession::resize(int columns, int rows) {
   columns_ = columns;
@@ -391,45 +376,42 @@ std::pair<int, int> TmuxSession::cursor() const {
 
 bool TmuxSession::cursor_visible() const { return format("#{cursor_flag}") == "1"; }
 
-bool TmuxSession::wait_for(const std::string& text, int timeout_ms) const {
-  return Poll(timeout_ms, [&] {
-    for (const auto& r : capture())
-      if (r.find(text) != std::string::npos) return true;
-    return false;
-  });
+bool TmuxSession::shows(const std::string& text) const {
+  for (const auto& r : capture())
+    if (r.find(text) != std::string::npos) return true;
+  return false;
 }
 
-bool TmuxSession::wait_for_row(int r, const std::string& text, int timeout_ms) const {
-  return Poll(timeout_ms, [&] { return row(r).find(text) != std::string::npos; });
+::testing::AssertionResult TmuxSession::waited(bool ok, const std::string& what, int timeout_ms) const {
+  if (ok) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "waited " << timeout_ms << " ms for " << what << "; the screen:"
+                                       << screen_text();
 }
 
-bool TmuxSession::wait_gone(const std::string& text, int timeout_ms) const {
-  return Poll(timeout_ms, [&] {
-    for (const auto& r : capture())
-      if (r.find(text) != std::string::npos) return false;
-    return true;
-  });
+::testing::AssertionResult TmuxSession::wait_for(const std::string& text, int timeout_ms) const {
+  return waited(Eventually([&] { return shows(text); }, timeout_ms), "\"" + text + "\"", timeout_ms);
 }
 
-bool TmuxSession::wait_until(const std::function<bool()>& pred, int timeout_ms) const {
-  return Poll(timeout_ms, pred);
+::testing::AssertionResult TmuxSession::wait_for_row(int r, const std::string& text, int timeout_ms) const {
+  return waited(Eventually([&] { return row(r).find(text) != std::string::npos; }, timeout_ms),
+                "\"" + text + "\" on row " + std::to_string(r), timeout_ms);
 }
 
-bool TmuxSession::wait_stable(int interval_ms, int timeout_ms) const {
-  auto last = capture();
-  return Poll(timeout_ms, [&] {
-    Sleep(interval_ms);
-    auto now = capture();
-    bool same = now == last;
-    last = std::move(now);
-    return same;
-  });
+::testing::AssertionResult TmuxSession::wait_gone(const std::string& text, int timeout_ms) const {
+  return waited(Eventually([&] { return !shows(text); }, timeout_ms), "\"" + text + "\" to go", timeout_ms);
+}
+
+::testing::AssertionResult TmuxSession::wait_until(const std::function<bool()>& pred, int timeout_ms) const {
+  return waited(Eventually(pred, timeout_ms), "the condition", timeout_ms);
 }
 
 bool TmuxSession::exited() const { return fs::exists(work_dir_ + "/rc"); }
 
 std::optional<int> TmuxSession::wait_exit(int timeout_ms) const {
-  if (!Poll(timeout_ms, [&] { return exited(); })) return std::nullopt;
+  if (!Eventually([&] { return exited(); }, timeout_ms)) {
+    ADD_FAILURE() << "the program did not end within " << timeout_ms << " ms; the screen:" << screen_text();
+    return std::nullopt;
+  }
   return std::atoi(ReadWholeFile(work_dir_ + "/rc").c_str());
 }
 
@@ -455,7 +437,13 @@ bool TmuxSession::terminal_restored(std::string* why) const {
   std::string before = ReadWholeFile(work_dir_ + "/stty.before");
   std::string after = ReadWholeFile(work_dir_ + "/stty.after");
   if (before.empty() || before != after) return fail("terminal modes differ: " + before + " / " + after);
-  std::string flags = format("#{alternate_on} #{mouse_any_flag} #{keypad_cursor_flag} #{cursor_flag}");
+  // tmux may not have read the program's last bytes when the shell after
+  // it has written the exit code.
+  std::string flags;
+  Eventually([&] {
+    flags = format("#{alternate_on} #{mouse_any_flag} #{keypad_cursor_flag} #{cursor_flag}");
+    return flags == "0 0 0 1";
+  });
   if (flags != "0 0 0 1") return fail("alternate, mouse, keypad, cursor flags: " + flags);
   return true;
 }

@@ -6,7 +6,7 @@
 //   dir.add_test_program("screen_probe", "UTILS.EXE");  // a fixture program
 //   dir.add_suite_file("HELP.TXT");            // copied data file
 //   du::test::TmuxSession t("./utils", dir.path(), {{"DESKUTILS_ROWS", "25"}});
-//   ASSERT_TRUE(t.wait_for("Contents")) << t.screen_text();
+//   ASSERT_TRUE(t.wait_for("Contents"));       // fails with the screen attached
 //   t.send_keys({"Tab", "Enter"});             // tmux key names: M-f, F10, C-c ...
 //   t.type("abc");                             // literal text (send-keys -l)
 //   t.click(5, 10);                            // X10 mouse press + release, 0-based
@@ -20,13 +20,21 @@
 // otherwise, and no DESKUTILS_* setting but those given. When the command
 // ends the pane keeps its last screen; the exit code is kept for
 // wait_exit(). Rows and columns count from 0 everywhere here.
+//
+// Every wait here is for a state the test can see (text on the pane, the
+// exit code), up to kWaitMs, and one that times out carries the screen in
+// its failure message.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "harness/wait.h"
 
 // The folders the tests are built with (compile definitions of each test
 // binary; this header expands them in the test's own file).
@@ -80,9 +88,12 @@ class TmuxSession {
   // tmux-256color (the default here), SGR 1006 for xterm-style terminals.
   // button: 1 left, 2 middle, 3 right.
   void mouse_x10(int row, int col, bool press, int button = 1);
+  // The bytes of one X10 report: button code (0-2 press, 3 release, 32 +
+  // button drag, 64/65 wheel) and the cell.
+  static std::string x10_report(int code, int row, int col);
   void mouse_sgr(int row, int col, bool press, int button = 1);
   void click(int row, int col);         // X10 press then release
-  void double_click(int row, int col);  // two clicks in a row
+  void double_click(int row, int col);  // two clicks in one write
   void wheel_x10(int row, int col, bool up);
 
   // Makes the pane this size (the program sees SIGWINCH).
@@ -107,19 +118,22 @@ class TmuxSession {
   std::pair<int, int> cursor() const;
   bool cursor_visible() const;
 
+  // True when the text shows anywhere on the pane now (no waiting): for
+  // checks that something is absent once a later state has been seen.
+  bool shows(const std::string& text) const;
+
   // Waits until the text shows anywhere on the pane (or on the given row).
-  bool wait_for(const std::string& text, int timeout_ms = 5000) const;
-  bool wait_for_row(int row, const std::string& text, int timeout_ms = 5000) const;
+  ::testing::AssertionResult wait_for(const std::string& text, int timeout_ms = kWaitMs) const;
+  ::testing::AssertionResult wait_for_row(int row, const std::string& text, int timeout_ms = kWaitMs) const;
   // Waits until the text no longer shows.
-  bool wait_gone(const std::string& text, int timeout_ms = 5000) const;
+  ::testing::AssertionResult wait_gone(const std::string& text, int timeout_ms = kWaitMs) const;
   // Waits until the predicate holds, polling every 20 ms.
-  bool wait_until(const std::function<bool()>& pred, int timeout_ms = 5000) const;
-  // Waits until two captures in a row, interval_ms apart, are the same.
-  bool wait_stable(int interval_ms = 150, int timeout_ms = 5000) const;
+  ::testing::AssertionResult wait_until(const std::function<bool()>& pred, int timeout_ms = kWaitMs) const;
 
   // The command's exit code (128 + signal for a signal death), or nullopt
-  // when it has not ended within the timeout.
-  std::optional<int> wait_exit(int timeout_ms = 5000) const;
+  // (and a test failure showing the screen) when it has not ended within
+  // the timeout.
+  std::optional<int> wait_exit(int timeout_ms = kWaitMs) const;
   bool exited() const;
   // The running program's process id (the shell's child), or -1.
   int program_pid() const;
@@ -127,8 +141,9 @@ class TmuxSession {
   bool signal(int sig) const;
 
   // After the command ended: the terminal modes match those before it
-  // started (stty), the pane is off the alternate screen, mouse reporting
-  // and keypad mode are off and the cursor shows.
+  // started (stty), and the pane is (or, once tmux has read the program's
+  // last output, comes) off the alternate screen, with mouse reporting and
+  // keypad mode off and the cursor shown.
   bool terminal_restored(std::string* why = nullptr) const;
 
   // A tmux display-message format of the pane (e.g. "#{alternate_on}").
@@ -136,6 +151,7 @@ class TmuxSession {
 
  private:
   std::pair<int, std::string> tmux(std::vector<std::string> args) const;
+  ::testing::AssertionResult waited(bool ok, const std::string& what, int timeout_ms) const;
 
   std::string socket_;
   std::string work_dir_;  // holds the config and the exit-code file

@@ -3,6 +3,8 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <numbers>
 #include <string>
 
@@ -107,11 +109,25 @@ TEST(TextToNumber, CorrectlyRounded) {
   });
 }
 
+// A locale with a decimal comma, built into a folder of its own, so that
+// the test runs where no German locale is installed.
 TEST(TextToNumber, LocaleDoesNotMatter) {
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no locale with a decimal comma";
+  const char* source = "/usr/share/i18n/locales/de_DE";
+  if (!std::filesystem::exists(source))
+    GTEST_SKIP() << "no " << source << " to build a locale with a decimal comma from (Debian package locales)";
+  char folder[] = "/tmp/du-locale-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string build = std::string("localedef -i de_DE -f UTF-8 ") + folder + "/de_DE.UTF-8 >/dev/null 2>&1";
+  ASSERT_EQ(std::system(build.c_str()), 0) << build;
+  // glibc reads LOCPATH at each setlocale.
+  setenv("LOCPATH", folder, 1);
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+  EXPECT_STREQ(std::localeconv()->decimal_point, ",");
   const double value = du::TextToNumber("1.5");
   const std::string text = du::NumberToText(2.25);
   std::setlocale(LC_NUMERIC, "C");
+  unsetenv("LOCPATH");
+  std::filesystem::remove_all(folder);
   EXPECT_EQ(value, 1.5);
   EXPECT_EQ(text, " 2.25");
 }

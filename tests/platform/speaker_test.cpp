@@ -8,11 +8,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "deskutils/console.h"
 #include "deskutils/textscreen.h"
+#include "harness/wait.h"
 
 namespace du {
 namespace {
@@ -35,29 +35,31 @@ TEST(Speaker, PlaysSquareWavesInOrderAndRecordsThem) {
   PlayTone(1000, 2);
   EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(80));
   PlayTone(0, 0);  // started at once, sounds nothing
-  // The device plays in real time: wait for the two tones and a little
-  // silence after them to reach the file.
+  // The device plays in real time: wait until the file holds the two tones
+  // and a little silence after them.
   const int rate = 44100;
   const std::size_t tone_samples = static_cast<std::size_t>(2 / 18.2 * rate + 0.5);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::ifstream probe(raw, std::ios::binary | std::ios::ate);
-    if (probe && static_cast<std::size_t>(probe.tellg()) >= 2 * (2 * tone_samples + rate / 5)) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  std::vector<int16_t> samples;
+  std::size_t i = 0;  // the first tone's first sample
+  auto played = [&] {
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    samples.resize(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    i = 0;
+    while (i < samples.size() && samples[i] == 0) ++i;
+    return i < samples.size() && samples.size() >= i + 2 * tone_samples + rate / 5;
+  };
+  ASSERT_TRUE(du::test::Eventually(played)) << "the device wrote " << samples.size() << " samples";
 
-  std::ifstream tones(log);
-  std::string recorded((std::istreambuf_iterator<char>(tones)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(recorded, "440 2\n1000 2\n0 0\n");
+  std::string recorded;
+  EXPECT_TRUE(du::test::Eventually([&] {
+    std::ifstream tones(log);
+    recorded.assign(std::istreambuf_iterator<char>(tones), std::istreambuf_iterator<char>());
+    return recorded == "440 2\n1000 2\n0 0\n";
+  })) << recorded;
 
-  std::ifstream in(raw, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<int16_t> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
   // Each tone begins high; count its rising edges and its length.
-  std::size_t i = 0;
-  while (i < samples.size() && samples[i] == 0) ++i;
-  ASSERT_GE(samples.size(), i + 2 * tone_samples) << "the device wrote too little";
   auto rising = [&](std::size_t from, std::size_t to) {
     int edges = 0;
     for (std::size_t k = from + 1; k < to; ++k) edges += samples[k - 1] < 0 && samples[k] > 0;
