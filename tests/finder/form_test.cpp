@@ -106,6 +106,29 @@ TEST_F(SeekTest, KeysMoveTheHighlightAndADoubleClickOpens) {
   EXPECT_EQ(Row(kDirFirstRow + 3).substr(22, 6), "   A1 ") << Screen();
 }
 
+TEST_F(SeekTest, EachRowOfNamesThatDifferOnlyInCaseOpensItsOwnDirectory) {
+  c_->add_file("work/Dup/mixed.txt");
+  c_->add_file("work/DUP/upper.txt");
+  c_->add_file("work/dup/lower.txt");
+  struct Case {
+    int row;
+    const char *shown, *path, *file;
+  };
+  const Case cases[] = {{kDirFirstRow + 2, "  DUP~1 ", "C:\\WORK\\DUP~1", "MIXED.TXT"},
+                        {kDirFirstRow + 3, "  DUP   ", "C:\\WORK\\DUP", "UPPER.TXT"},
+                        {kDirFirstRow + 4, "  DUP~2 ", "C:\\WORK\\DUP~2", "LOWER.TXT"}};
+  for (const auto& c : cases) {
+    du::ResetFormsRuntime();
+    Start();
+    EXPECT_EQ(Row(c.row).substr(22, 8), c.shown) << Screen();
+    console_->events().push(du::MouseEvent{du::MouseEvent::Kind::DoubleClick, c.row, kDirColumn});
+    Run();
+    EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kDirList), "Path"), c.path);
+    EXPECT_EQ(du::GetIntegerProperty(Ctl(ctl::kFilList), "ItemCount"), 1) << c.path;
+    EXPECT_EQ(du::GetListItem(Ctl(ctl::kFilList), 0), c.file) << c.path;
+  }
+}
+
 TEST_F(SeekTest, OpeningAnEntryThatWentAwayIsNotTrapped) {
   ExampleTree();
   Start();

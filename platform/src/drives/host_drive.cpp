@@ -52,21 +52,27 @@ bool ReadOnly(int dir_fd, const char* name) {
   return faccessat(dir_fd, name, W_OK, AT_EACCESS) != 0;
 }
 
-constexpr std::size_t kKeptListings = 16;
-constexpr std::size_t kMaxKeptEntries = 2048;
 int64_t NanosecondsOf(const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
+
+int64_t Now(clockid_t clock) {
+  timespec now;
+  clock_gettime(clock, &now);
+  return NanosecondsOf(now);
+}
+
+DirStamp StampOf(const struct stat& st) {
+  DirStamp stamp;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.mtime_ns = NanosecondsOf(st.st_mtim);
+  stamp.ctime_ns = NanosecondsOf(st.st_ctim);
+  return stamp;
+}
 
 }  // namespace
 
-bool HostDrive::settled(const struct stat& st) const {
-  timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  int64_t latest = std::max(NanosecondsOf(st.st_mtim), NanosecondsOf(st.st_ctim));
-  return NanosecondsOf(now) - latest >= settle_ns_;
-}
-
-HostDrive::HostDrive(std::string root, int64_t settle_ns)
-    : root_(std::move(root)), settle_ns_(settle_ns) {
+HostDrive::HostDrive(std::string root, int64_t settle_ns, int64_t recheck_ns)
+    : root_(std::move(root)), settle_ns_(settle_ns), recheck_ns_(recheck_ns) {
   while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
 }
 
@@ -82,26 +88,29 @@ void HostDrive::check_ready() const {
     RaiseError(err::kDiskNotReady);
 }
 
-bool HostDrive::is_directory(const std::string& path) const {
-  struct stat st;
-  std::string full = host_path(path);
-  if (path.empty()) return stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-  return lstat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+void HostDrive::checked(const std::string& path, const DirStamp& stamp) const {
+  checked_path_ = path;
+  checked_stamp_ = stamp;
+  checked_at_ns_ = Now(CLOCK_MONOTONIC);
 }
 
-std::vector<DirEntry> HostDrive::list(const std::string& path, bool with_read_only) const {
-  std::string full = host_path(path);
+bool HostDrive::unchanged(const std::string& path, const DirStamp& stamp) const {
+  if (path == checked_path_ && stamp.same(checked_stamp_) &&
+      Now(CLOCK_MONOTONIC) - checked_at_ns_ < recheck_ns_)
+    return true;
   struct stat st;
-  if (!with_read_only && stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    for (auto& kept : recent_) {
-      if (kept.path == full && kept.device == st.st_dev && kept.inode == st.st_ino &&
-          kept.mtime_ns == NanosecondsOf(st.st_mtim) && kept.ctime_ns == NanosecondsOf(st.st_ctim)) {
-        kept.last_use = ++uses_;
-        return kept.entries;
-      }
-    }
-  }
+  std::string full = host_path(path);
+  // The root may be a link to the drive's directory; below it only real
+  // directories are entered.
+  int done = path.empty() ? stat(full.c_str(), &st) : lstat(full.c_str(), &st);
+  if (done != 0 || !S_ISDIR(st.st_mode) || !StampOf(st).same(stamp)) return false;
+  checked(path, stamp);
+  return true;
+}
 
+std::vector<DirEntry> HostDrive::list(const std::string& path, bool with_read_only,
+                                      DirStamp* stamp) const {
+  std::string full = host_path(path);
   int fd = open(full.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr;
   if (!dir) {
@@ -112,7 +121,14 @@ std::vector<DirEntry> HostDrive::list(const std::string& path, bool with_read_on
     RaiseError(error == EACCES ? err::kPathFileAccess : err::kPathNotFound);
   }
   DirCloser closer{dir};
-  bool is_settled = fstat(fd, &st) == 0 && settled(st);
+  // The stamp before the entries: a change while they are read shows as a
+  // stamp that no longer holds.
+  struct stat st;
+  DirStamp read_stamp;
+  if (fstat(fd, &st) == 0) {
+    read_stamp = StampOf(st);
+    read_stamp.keep = Now(CLOCK_REALTIME) - std::max(read_stamp.mtime_ns, read_stamp.ctime_ns) >= settle_ns_;
+  }
   std::vector<DirEntry> entries;
   errno = 0;
   while (dirent* entry = readdir(dir)) {
@@ -127,20 +143,8 @@ std::vector<DirEntry> HostDrive::list(const std::string& path, bool with_read_on
   }
   // A directory removed while it is read ends with an error, not a short list.
   if (errno != 0) RaiseError(err::kPathNotFound);
-
-  // Read-only states would not show in the directory's times: listings
-  // with them are never kept.
-  if (!with_read_only && is_settled && entries.size() <= kMaxKeptEntries) {
-    Listing* slot = nullptr;
-    for (auto& kept : recent_)
-      if (kept.path == full) slot = &kept;
-    if (!slot && recent_.size() < kKeptListings) slot = &recent_.emplace_back();
-    if (!slot)
-      slot = &*std::min_element(recent_.begin(), recent_.end(),
-                                [](const Listing& a, const Listing& b) { return a.last_use < b.last_use; });
-    *slot = Listing{full, st.st_dev, st.st_ino, NanosecondsOf(st.st_mtim), NanosecondsOf(st.st_ctim),
-                    entries, ++uses_};
-  }
+  if (read_stamp.keep) checked(path, read_stamp);
+  if (stamp) *stamp = read_stamp;
   return entries;
 }
 

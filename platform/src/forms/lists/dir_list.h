@@ -2,8 +2,8 @@
 // down, then one indented row per subdirectory in file-system order.
 #pragma once
 
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "deskutils/drives.h"
 #include "row_list_control.h"
@@ -18,7 +18,7 @@ class DirListControl : public RowListControl {
   std::optional<int> integer_property(std::string_view name) const override;
   std::optional<std::string> text_property(std::string_view name) const override;
   bool set_text_property(std::string_view name, const std::string& value) override;
-  int list_count() const override { return static_cast<int>(subdirs_.size()); }
+  int list_count() const override { return static_cast<int>(listing_->subdirectories().size()); }
   // -1 the Path itself, -2 its parent ... up to the root; else "".
   std::string list_item(int n) const override;
 
@@ -39,15 +39,16 @@ class DirListControl : public RowListControl {
   // Rows count from 0 at the root; items as the list numbers them.
   int item_of_row(int row) const { return row - level_count(); }
   int row_of_item(int item) const { return item + level_count(); }
-  // The directory of a row the list shows, when the cleaned text is that
-  // row's full path; the rows come from listings in directory order, so the
-  // first row of that text is what resolving it would find.
+  // The directory that the cleaned text names when it is the path of a
+  // level shown or of a subdirectory of the shown directory: found through
+  // the listings the list holds, as resolving the text would find it.
   std::optional<ResolvedDirectory> shown_directory(const std::string& cleaned) const;
   void fill(ResolvedDirectory dir);
+  // Subdirectory n (from 0) of the shown directory.
+  const DirEntry& subdirectory(int n) const;
 
   ResolvedDirectory dir_;
-  std::vector<std::string> subdirs_;       // names in capitals
-  std::vector<std::string> subdir_hosts_;  // their host names
+  std::shared_ptr<const DirListing> listing_;
 };
 
 }  // namespace du::lists
