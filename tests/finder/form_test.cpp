@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,43 @@ TEST_F(SeekTest, TheSearchTextIsSelectedWhenItGetsTheFocus) {
   Run();
   EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kTxtSearchSpec), "Text"), "*.md");
   EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kFilList), "Pattern"), "*.MD");
+}
+
+TEST_F(SeekTest, TheFileListShowsTheFocus) {
+  ExampleTree();
+  c_->add_file("work/y.txt");
+  Start();
+  // The file list's rows: screen rows 8 on, columns 39 to 53.
+  auto row_colours = [&](int row) {
+    std::set<std::pair<int, int>> seen;
+    for (int col = 39; col <= 53; ++col) {
+      const du::Cell& cell = console_->screen().at(row, col);
+      seen.insert({cell.fg, cell.bg});
+    }
+    return seen;
+  };
+  using Colours = std::set<std::pair<int, int>>;
+  const Colours plain{{0, 7}}, marked{{15, 4}};
+  EXPECT_EQ(row_colours(8), plain) << Screen();
+  Key(du::CharKey(9));  // from the text box
+  Run();
+  ASSERT_EQ(seek_.frmSeek().instance()->focus(), &Ctl(ctl::kFilList).resolve());
+  EXPECT_EQ(row_colours(8), marked) << Screen();
+  EXPECT_EQ(row_colours(9), plain) << Screen();
+  EXPECT_NE(Row(8).find("X.TXT"), std::string::npos) << Screen();
+  // The first key moves from the mark.
+  Key(du::ScanKey(du::scan::kDown));
+  Run();
+  EXPECT_EQ(du::GetIntegerProperty(Ctl(ctl::kFilList), "SelectedIndex"), 0);
+  Key(du::CharKey(9));
+  Run();
+  EXPECT_EQ(row_colours(8), (Colours{{7, 0}})) << "the highlight inverted once the focus has gone";
+  // A list with no rows marks the place of its first.
+  du::SetTextProperty(Ctl(ctl::kTxtSearchSpec), "Text", "*.none");
+  du::GiveFocus(Ctl(ctl::kFilList));
+  Run();
+  EXPECT_EQ(du::GetIntegerProperty(Ctl(ctl::kFilList), "ItemCount"), 0);
+  EXPECT_EQ(row_colours(8), marked) << Screen();
 }
 
 TEST_F(SeekTest, EnterOpensAHighlightedEntryThenSearchesFromAnyControl) {
