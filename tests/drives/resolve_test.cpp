@@ -119,7 +119,7 @@ class CountingDrive : public du::Drive {
     ++reads;
     return inner_.list(path, with_read_only, stamp);
   }
-  bool unchanged(const std::string& path, const du::DirStamp& stamp) const override {
+  bool unchanged(const std::string& path, du::DirStamp& stamp) const override {
     return inner_.unchanged(path, stamp);
   }
   void check_ready() const override { inner_.check_ready(); }

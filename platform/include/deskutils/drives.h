@@ -43,6 +43,8 @@ struct DirStamp {
   // False when the listing must not be kept: the directory changed so
   // recently that a further change might not show in its times.
   bool keep = false;
+  // When the drive last found the directory so, on the drive's own clock.
+  int64_t checked_ns = 0;
 
   bool same(const DirStamp& other) const {
     return device == other.device && inode == other.inode && mtime_ns == other.mtime_ns &&
@@ -61,8 +63,9 @@ class Drive {
   // cannot be read.
   virtual std::vector<DirEntry> list(const std::string& path, bool with_read_only,
                                      DirStamp* stamp = nullptr) const = 0;
-  // True while the directory is the one a listing with this stamp read.
-  virtual bool unchanged(const std::string& path, const DirStamp& stamp) const = 0;
+  // True while the directory is the one a listing with this stamp read;
+  // the drive may note in the stamp when it found so.
+  virtual bool unchanged(const std::string& path, DirStamp& stamp) const = 0;
   // Raises 71 unless the drive's root can be read.
   virtual void check_ready() const = 0;
 };
@@ -79,22 +82,27 @@ class HostDrive : public Drive {
   // read again at once, and on a deep path every look walks the whole path.
   static constexpr int64_t kRecheckNs = 20'000'000;
   explicit HostDrive(std::string root, int64_t settle_ns = kSettleNs, int64_t recheck_ns = kRecheckNs);
+  ~HostDrive() override;
+  HostDrive(const HostDrive&) = delete;
+  HostDrive& operator=(const HostDrive&) = delete;
   const std::string& root() const { return root_; }
   std::vector<DirEntry> list(const std::string& path, bool with_read_only,
                              DirStamp* stamp = nullptr) const override;
-  bool unchanged(const std::string& path, const DirStamp& stamp) const override;
+  bool unchanged(const std::string& path, DirStamp& stamp) const override;
   void check_ready() const override;
 
  private:
   std::string host_path(const std::string& path) const;
-  void checked(const std::string& path, const DirStamp& stamp) const;
+  int open_directory(const std::string& path) const;
   std::string root_;
   int64_t settle_ns_;
   int64_t recheck_ns_;
-  // The directory read or checked last, and when.
-  mutable std::string checked_path_;
-  mutable DirStamp checked_stamp_;
-  mutable int64_t checked_at_ns_ = 0;
+  // The directory read last stays open: a walk going down reads one of its
+  // subdirectories next, opened from it rather than through the whole path.
+  // A path that no longer leads there shows at the next look by path.
+  mutable int anchor_fd_ = -1;
+  mutable std::string anchor_path_;
+  mutable std::vector<char> buffer_;
 };
 
 // A drive held in memory, for tests: entries keep the order they were
@@ -112,7 +120,7 @@ class MemoryDrive : public Drive {
 
   std::vector<DirEntry> list(const std::string& path, bool with_read_only,
                              DirStamp* stamp = nullptr) const override;
-  bool unchanged(const std::string& path, const DirStamp& stamp) const override;
+  bool unchanged(const std::string& path, DirStamp& stamp) const override;
   void check_ready() const override;
 
  private:

@@ -115,6 +115,7 @@ std::shared_ptr<const DirListing> DriveTable::listing(const ResolvedDirectory& d
 ResolvedDirectory DriveTable::resolve(std::string_view text, const std::string& base) const {
   // An empty text names no directory (a list's item past its end).
   if (text.empty()) RaiseError(err::kPathNotFound);
+  if (text == last_listed_.dos_path) return last_listed_;
   std::string typed = DosUpper(text);
   char letter;
   std::string_view rest = typed;

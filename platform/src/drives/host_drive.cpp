@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <string_view>
+#include <utility>
 
 #include "deskutils/drives.h"
 #include "deskutils/errors.h"
@@ -14,11 +16,15 @@ namespace du {
 
 namespace {
 
-// Closes the directory stream however the listing ends.
-struct DirCloser {
-  DIR* dir;
-  ~DirCloser() { closedir(dir); }
+// Closes a descriptor however the listing ends, unless it is kept.
+struct FdCloser {
+  int fd;
+  ~FdCloser() {
+    if (fd >= 0) close(fd);
+  }
 };
+
+constexpr std::size_t kReadBytes = 32 * 1024;
 
 EntryKind KindOf(int dir_fd, const char* name, unsigned char type) {
   struct stat st;
@@ -76,6 +82,10 @@ HostDrive::HostDrive(std::string root, int64_t settle_ns, int64_t recheck_ns)
   while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
 }
 
+HostDrive::~HostDrive() {
+  if (anchor_fd_ >= 0) close(anchor_fd_);
+}
+
 std::string HostDrive::host_path(const std::string& path) const {
   if (path.empty()) return root_;
   return root_ == "/" ? "/" + path : root_ + "/" + path;
@@ -88,62 +98,70 @@ void HostDrive::check_ready() const {
     RaiseError(err::kDiskNotReady);
 }
 
-void HostDrive::checked(const std::string& path, const DirStamp& stamp) const {
-  checked_path_ = path;
-  checked_stamp_ = stamp;
-  checked_at_ns_ = Now(CLOCK_MONOTONIC);
-}
-
-bool HostDrive::unchanged(const std::string& path, const DirStamp& stamp) const {
-  if (path == checked_path_ && stamp.same(checked_stamp_) &&
-      Now(CLOCK_MONOTONIC) - checked_at_ns_ < recheck_ns_)
-    return true;
+bool HostDrive::unchanged(const std::string& path, DirStamp& stamp) const {
+  int64_t now = Now(CLOCK_MONOTONIC);
+  if (now - stamp.checked_ns < recheck_ns_) return true;
   struct stat st;
   std::string full = host_path(path);
   // The root may be a link to the drive's directory; below it only real
   // directories are entered.
   int done = path.empty() ? stat(full.c_str(), &st) : lstat(full.c_str(), &st);
   if (done != 0 || !S_ISDIR(st.st_mode) || !StampOf(st).same(stamp)) return false;
-  checked(path, stamp);
+  stamp.checked_ns = now;
   return true;
+}
+
+int HostDrive::open_directory(const std::string& path) const {
+  constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  if (anchor_fd_ >= 0 && !path.empty()) {
+    std::size_t slash = path.rfind('/');
+    std::string_view parent = slash == std::string::npos ? std::string_view() : std::string_view(path).substr(0, slash);
+    if (parent == anchor_path_)
+      return openat(anchor_fd_, path.c_str() + (slash == std::string::npos ? 0 : slash + 1), kFlags | O_NOFOLLOW);
+  }
+  return open(host_path(path).c_str(), kFlags);
 }
 
 std::vector<DirEntry> HostDrive::list(const std::string& path, bool with_read_only,
                                       DirStamp* stamp) const {
-  std::string full = host_path(path);
-  int fd = open(full.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr;
-  if (!dir) {
+  FdCloser dir{open_directory(path)};
+  if (dir.fd < 0) {
     int error = errno;
-    if (fd >= 0) close(fd);
     if (error == EMFILE || error == ENFILE) RaiseError(err::kTooManyFiles);
     check_ready();
     RaiseError(error == EACCES ? err::kPathFileAccess : err::kPathNotFound);
   }
-  DirCloser closer{dir};
   // The stamp before the entries: a change while they are read shows as a
   // stamp that no longer holds.
   struct stat st;
   DirStamp read_stamp;
-  if (fstat(fd, &st) == 0) {
+  if (fstat(dir.fd, &st) == 0) {
     read_stamp = StampOf(st);
     read_stamp.keep = Now(CLOCK_REALTIME) - std::max(read_stamp.mtime_ns, read_stamp.ctime_ns) >= settle_ns_;
+    read_stamp.checked_ns = Now(CLOCK_MONOTONIC);
   }
+  buffer_.resize(kReadBytes);
   std::vector<DirEntry> entries;
-  errno = 0;
-  while (dirent* entry = readdir(dir)) {
-    const char* name = entry->d_name;
-    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
-    DirEntry e;
-    e.name = name;
-    e.kind = KindOf(fd, name, entry->d_type);
-    if (with_read_only && e.kind == EntryKind::File) e.read_only = ReadOnly(fd, name);
-    entries.push_back(std::move(e));
-    errno = 0;
+  for (;;) {
+    ssize_t got = getdents64(dir.fd, buffer_.data(), buffer_.size());
+    // A directory removed while it is read ends with an error, not a short list.
+    if (got < 0) RaiseError(err::kPathNotFound);
+    if (got == 0) break;
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer_.data() + at);
+      at += entry->d_reclen;
+      const char* name = entry->d_name;
+      if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+      DirEntry e;
+      e.name = name;
+      e.kind = KindOf(dir.fd, name, entry->d_type);
+      if (with_read_only && e.kind == EntryKind::File) e.read_only = ReadOnly(dir.fd, name);
+      entries.push_back(std::move(e));
+    }
   }
-  // A directory removed while it is read ends with an error, not a short list.
-  if (errno != 0) RaiseError(err::kPathNotFound);
-  if (read_stamp.keep) checked(path, read_stamp);
+  if (anchor_fd_ >= 0) close(anchor_fd_);
+  anchor_fd_ = std::exchange(dir.fd, -1);
+  anchor_path_ = path;
   if (stamp) *stamp = read_stamp;
   return entries;
 }

@@ -85,7 +85,7 @@ void MemoryDrive::check_ready() const {
   if (!ready_) RaiseError(err::kDiskNotReady);
 }
 
-bool MemoryDrive::unchanged(const std::string& path, const DirStamp& stamp) const {
+bool MemoryDrive::unchanged(const std::string& path, DirStamp& stamp) const {
   Node* node = ready_ ? find(path) : nullptr;
   return node && node->kind == EntryKind::Directory && node->serial == stamp.inode &&
          static_cast<int64_t>(node->changes) == stamp.mtime_ns;
