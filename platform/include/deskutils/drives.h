@@ -28,7 +28,7 @@ enum class EntryKind : uint8_t {
 struct DirEntry {
   std::string name;
   EntryKind kind = EntryKind::File;
-  bool read_only = false;  // filled only when the listing asks for it
+  bool read_only = false;      // filled only when the listing asks for it
   std::string dos_name = {};  // filled by DirListing
 
   bool hidden() const { return !name.empty() && name[0] == '.'; }
@@ -195,7 +195,8 @@ class DriveTable {
 
   // A path as typed: "C:\WORK", "C:", "WORK\A", "..", "\". Relative parts
   // are taken from `base` (a full DOS directory path), a bare letter and
-  // colon from that drive's current directory. Raises 68 for a drive that
+  // colon from that drive's current directory; each name is one of the DOS
+  // names of its directory, in any case. Raises 68 for a drive that
   // does not exist, 71 when it cannot be read, 76 when the directory is
   // missing.
   ResolvedDirectory resolve(std::string_view text, const std::string& base) const;
