@@ -40,8 +40,9 @@ class DirListControl : public RowListControl {
   int item_of_row(int row) const { return row - level_count(); }
   int row_of_item(int item) const { return item + level_count(); }
   // The directory that the cleaned text names when it is the path of a
-  // level shown or of a subdirectory of the shown directory: found through
-  // the listings the list holds, as resolving the text would find it.
+  // level shown or of a subdirectory of the shown directory, found from
+  // what the list holds: the host path of its levels and the listing of
+  // the shown directory, whose names are those resolving would match.
   std::optional<ResolvedDirectory> shown_directory(const std::string& cleaned) const;
   void fill(ResolvedDirectory dir);
   // Subdirectory n (from 0) of the shown directory.
