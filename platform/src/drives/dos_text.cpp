@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "deskutils/drives.h"
 
 namespace du {
@@ -10,13 +12,14 @@ std::string DosUpper(std::string_view text) {
 }
 
 std::string CleanListText(std::string_view text) {
-  auto dropped = [](char c) { return c == ' ' || c == '\t' || c == '['; };
-  std::size_t at = 0;
-  while (at < text.size() && !dropped(text[at])) ++at;
-  // Most texts are paths the lists gave out, with nothing to drop.
-  std::string out = DosUpper(text.substr(0, at));
+  // Most texts are paths the lists gave out, with nothing to change.
+  if (std::none_of(text.begin(), text.end(), [](char c) {
+        return c == ' ' || c == '\t' || c == '[' || (c >= 'a' && c <= 'z');
+      }))
+    return std::string(text);
+  std::string out;
   bool in_brackets = false;
-  for (char c : text.substr(at)) {
+  for (char c : text) {
     if (in_brackets) {
       if (c == ']') in_brackets = false;
     } else if (c == '[') {

@@ -17,6 +17,8 @@ DirListControl::DirListControl(LoadedForm& form, const ControlDesign& design, in
 void DirListControl::fill(ResolvedDirectory dir) {
   listing_ = drives_.listing(dir);
   dir_ = std::move(dir);
+  const std::string& p = dir_.dos_path;
+  levels_ = p.size() <= 3 ? 1 : 1 + static_cast<int>(std::count(p.begin() + 2, p.end(), '\\'));
   rows_.selected = row_of_item(-1);
   rows_.top = 0;
   rows_.show_selected(row_count(), visible_rows());
@@ -35,10 +37,13 @@ std::optional<ResolvedDirectory> DirListControl::shown_directory(const std::stri
   if (root || (cleaned.size() > 3 && here.size() > cleaned.size() &&
                here.compare(0, cleaned.size(), cleaned) == 0 && here[cleaned.size()] == '\\')) {
     int names = root ? 0 : static_cast<int>(std::count(cleaned.begin() + 3, cleaned.end(), '\\')) + 1;
-    std::size_t end = 0;
-    for (int i = 0; i < names; ++i) end = dir_.host_path.find('/', end + (i ? 1 : 0));
-    ResolvedDirectory up{dir_.drive, names ? dir_.host_path.substr(0, end) : std::string(), level(names)};
-    return up;
+    // The host names below that level come off the end of the host path.
+    std::string host = dir_.host_path;
+    for (int i = names + 1; i < levels_; ++i) {
+      std::size_t slash = host.rfind('/');
+      host.resize(slash == std::string::npos ? 0 : slash);
+    }
+    return ResolvedDirectory{dir_.drive, std::move(host), cleaned};
   }
   // An entry of the shown directory: the shown path, a backslash and a name.
   std::size_t prefix = here.size() + (here.size() > 3 ? 1 : 0);
@@ -62,17 +67,13 @@ void DirListControl::set_path(const std::string& text) {
   fire(Event::Change);
 }
 
-int DirListControl::level_count() const {
-  const std::string& p = dir_.dos_path;
-  if (p.size() <= 3) return 1;
-  return 1 + static_cast<int>(std::count(p.begin() + 2, p.end(), '\\'));
-}
-
 std::string DirListControl::level(int n) const {
-  if (n == 0) return dir_.dos_path.substr(0, 3);
-  std::size_t end = 2;
-  for (int i = 0; i < n && end != std::string::npos; ++i) end = dir_.dos_path.find('\\', end + 1);
-  return dir_.dos_path.substr(0, end);
+  const std::string& p = dir_.dos_path;
+  if (n == 0) return p.substr(0, 3);
+  // The names below level n come off the end.
+  std::size_t end = p.size();
+  for (int i = n + 1; i < levels_; ++i) end = p.rfind('\\', end - 1);
+  return p.substr(0, end);
 }
 
 std::string DirListControl::list_item(int n) const {

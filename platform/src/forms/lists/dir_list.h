@@ -33,7 +33,7 @@ class DirListControl : public RowListControl {
 
  private:
   // One level for the root and one for each name of Path.
-  int level_count() const;
+  int level_count() const { return levels_; }
   // The DOS path of level n, 0 the root.
   std::string level(int n) const;
   // Rows count from 0 at the root; items as the list numbers them.
@@ -49,6 +49,7 @@ class DirListControl : public RowListControl {
   const DirEntry& subdirectory(int n) const;
 
   ResolvedDirectory dir_;
+  int levels_ = 1;
   std::shared_ptr<const DirListing> listing_;
 };
 
