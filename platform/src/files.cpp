@@ -1,6 +1,5 @@
 #include "deskutils/files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -27,6 +26,7 @@
 #include "deskutils/errors.h"
 #include "deskutils/numbers.h"
 #include "deskutils/program.h"
+#include "deskutils/screen.h"
 #include "printer_job.h"
 
 namespace du {
@@ -107,26 +107,20 @@ void CheckName(const std::string& name) {
   if (last == '\\' || last == '/' || last == ':') RaiseError(err::kBadFileName);
 }
 
-// The entry of dir named like name, ignoring case; the exact name wins, then
-// the first match in directory order. Empty when there is none.
+// The host name of the entry of dir whose DOS name the name is, case
+// ignored; empty when there is none.
 std::string FindEntry(const std::string& dir, const std::string& name) {
   if (name == "." || name == "..") return name;
-  struct stat st;
-  if (lstat((dir + "/" + name).c_str(), &st) == 0) return name;
-  DIR* d = opendir(dir.c_str());
-  if (!d) {
-    if (errno == EMFILE || errno == ENFILE) RaiseError(err::kTooManyFiles);
+  std::vector<DirEntry> entries;
+  try {
+    entries = HostDrive(dir).list("", false);
+  } catch (const RuntimeError& error) {
+    if (error.number() == err::kTooManyFiles) throw;
     return {};
   }
-  std::string found;
-  while (dirent* entry = readdir(d)) {
-    if (strcasecmp(entry->d_name, name.c_str()) == 0) {
-      found = entry->d_name;
-      break;
-    }
-  }
-  closedir(d);
-  return found;
+  DirListing listing(std::move(entries));
+  const DirEntry* entry = listing.find(DosUpper(name));
+  return entry ? entry->name : std::string();
 }
 
 bool IsDirectory(const std::string& path) {
@@ -151,8 +145,8 @@ std::string DriveDirectory(const std::string& path, bool has_drive, std::vector<
 
 // The host path of a file name. "\" and "/" both separate names; a name
 // with a drive letter or a leading backslash goes through the drive map,
-// any other from the current directory; each name is matched ignoring
-// case. A missing directory raises 76; a missing file 53 unless it is to be
+// any other from the current directory; each name is matched against the
+// DOS names of its directory, case ignored. A missing directory raises 76; a missing file 53 unless it is to be
 // created.
 std::string HostPathFor(const std::string& name, bool create) {
   std::string path = name;
@@ -179,7 +173,9 @@ std::string HostPathFor(const std::string& name, bool create) {
     if (found.empty()) {
       if (!last) RaiseError(err::kPathNotFound);
       if (!create) RaiseError(err::kFileNotFound);
-      found = parts[i];
+      // A new file's host name is its DOS name in UTF-8, which names it
+      // again as it was typed.
+      found = Cp437ToUtf8(parts[i]);
     }
     dir = dir == "/" ? "/" + found : dir + "/" + found;
     if (!last && !IsDirectory(dir)) RaiseError(err::kPathNotFound);

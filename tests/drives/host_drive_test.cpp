@@ -84,10 +84,12 @@ TEST_F(HostTree, KindsAndAttributes) {
 TEST_F(HostTree, AKeptListingFollowsEveryChange) {
   dir("d");
   file("d/one");
-  du::HostDrive drive(root_, 0);  // every listing may be kept
+  du::DriveTable drives;
+  drives.add('C', std::make_unique<du::HostDrive>(root_, 0, 0));  // every listing kept and checked
+  auto d = drives.resolve("C:\\D", "C:\\");
   auto names = [&] {
     std::vector<std::string> out;
-    for (const auto& e : drive.list("d", false)) out.push_back(e.name);
+    for (const auto& e : drives.listing(d)->entries()) out.push_back(e.dos_name);
     std::sort(out.begin(), out.end());
     return out;
   };
@@ -99,15 +101,15 @@ TEST_F(HostTree, AKeptListingFollowsEveryChange) {
     ++stamp;
     ASSERT_EQ(utimensat(AT_FDCWD, (root_ + "/d").c_str(), times, 0), 0);
   };
-  EXPECT_EQ(names(), (std::vector<std::string>{"one"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"ONE"}));
   file("d/two");
   stamped();
-  EXPECT_EQ(names(), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"ONE", "TWO"}));
   fs::rename(root_ + "/d/one", root_ + "/d/three");
   stamped();
-  EXPECT_EQ(names(), (std::vector<std::string>{"three", "two"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"THREE", "TWO"}));
   fs::remove_all(root_ + "/d");
-  EXPECT_EQ(ErrorOf([&] { drive.list("d", false); }), du::err::kPathNotFound);
+  EXPECT_EQ(ErrorOf([&] { drives.listing(d); }), du::err::kPathNotFound);
   dir("d");
   EXPECT_EQ(names(), std::vector<std::string>{});
 }
@@ -164,14 +166,54 @@ TEST_F(HostTree, DriveMapAndCurrentDirectoryFromTheLongestPrefix) {
 }
 
 TEST_F(HostTree, TheCurrentDirectoryIsTheOneTheProcessStandsIn) {
-  // "work" comes first in directory order only if created first; the
-  // process stands in "WORK", and its DOS path must lead back there.
-  dir("work");
-  dir("WORK/inner");
-  auto drives = du::DriveTable::FromMap("C=" + root_, root_ + "/WORK");
-  auto r = drives.resolve("C:", "C:\\");
-  EXPECT_EQ(r.host_path, "WORK");
-  EXPECT_EQ(drives.resolve("INNER", r.dos_path).host_path, "WORK/inner");
+  dir("work/inner");
+  dir("WORK");
+  dir("caf\xC3\xA9");
+  struct Case {
+    const char* cwd;
+    const char* dos;
+  };
+  const Case cases[] = {{"/WORK", "C:\\WORK"},
+                        {"/work/inner", "C:\\WORK~1\\INNER"},
+                        {"/caf\xC3\xA9", "C:\\CAF\x82"}};
+  for (const auto& c : cases) {
+    auto drives = du::DriveTable::FromMap("C=" + root_, root_ + c.cwd);
+    EXPECT_EQ(drives.current_directory('C'), c.dos) << c.cwd;
+    EXPECT_EQ("/" + drives.resolve("C:", "C:\\").host_path, c.cwd);
+  }
+}
+
+TEST_F(HostTree, FileOpensFindTheEntryOfEachDosName) {
+  dir("t2/Dup");
+  dir("t2/dup");
+  std::ofstream(root_ + "/t2/Dup/n.txt") << "upper\r\n";
+  std::ofstream(root_ + "/t2/dup/n.txt") << "lower\r\n";
+  std::ofstream(root_ + "/t2/a b.txt") << "blank\r\n";
+  std::ofstream(root_ + "/t2/caf\xC3\xA9.txt") << "accent\r\n";
+  std::string was = fs::current_path();
+  fs::current_path(root_);
+  struct Case {
+    const char* name;
+    const char* line;
+  };
+  const Case cases[] = {{"T2\\DUP\\N.TXT", "upper"},
+                        {"t2\\dup~1\\n.txt", "lower"},
+                        {"t2/a_b.txt", "blank"},
+                        {"T2\\CAF\x82.TXT", "accent"}};
+  for (const auto& c : cases) {
+    du::OpenFile(c.name, 1, 0, du::FileMode::Input);
+    EXPECT_EQ(du::ReadLine(1), c.line) << c.name;
+    du::CloseFiles(1);
+  }
+  EXPECT_EQ(ErrorOf([&] { du::OpenFile("T2\\A B.TXT", 1, 0, du::FileMode::Input); }),
+            du::err::kFileNotFound);
+  // A new file takes its name in UTF-8, and that name opens it again.
+  du::OpenFile("T2\\NEW\x82.TXT", 1, 0, du::FileMode::Output);
+  du::CloseFiles(1);
+  EXPECT_TRUE(fs::exists(root_ + "/t2/NEW\xC3\xA9.TXT"));
+  du::OpenFile("t2\\new\x82.txt", 1, 0, du::FileMode::Input);
+  du::CloseFiles(1);
+  fs::current_path(was);
 }
 
 TEST(CurrentDirectory, TheProcesssDirectoryOnTheDefaultDrive) {

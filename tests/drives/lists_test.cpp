@@ -100,7 +100,7 @@ TEST_F(ListsTest, DirectoryListLevelsSubdirectoriesAndItems) {
   EXPECT_EQ(du::GetIntegerProperty(dir, "ItemCount"), 3);
   EXPECT_EQ(du::GetListItem(dir, 0), "C:\\WORK\\ZETA");
   EXPECT_EQ(du::GetListItem(dir, 1), "C:\\WORK\\ALPHA");
-  EXPECT_EQ(du::GetListItem(dir, 2), "C:\\WORK\\MY DOCS [OLD]");
+  EXPECT_EQ(du::GetListItem(dir, 2), "C:\\WORK\\MY_DOCS__OLD_");
   EXPECT_EQ(du::GetListItem(dir, -1), "C:\\WORK");
   EXPECT_EQ(du::GetListItem(dir, -2), "C:\\");
   EXPECT_EQ(du::GetListItem(dir, -3), "");
@@ -118,7 +118,7 @@ TEST_F(ListsTest, SettingPathTakesCapitalsRelativePathsAndDropsBlanksAndBrackets
                         {"..\\..", "C:\\WORK"},
                         {" z eta\t", "C:\\WORK\\ZETA"},
                         {"\\work\\alpha[x]\\", "C:\\WORK\\ALPHA"},
-                        {"C:\\WORK\\MYDOCS", "C:\\WORK\\MY DOCS [OLD]"},
+                        {"C:\\WORK\\MY_DOCS_[x]_OLD_", "C:\\WORK\\MY_DOCS__OLD_"},
                         {"D:", "D:\\"},
                         {"c:", "C:\\WORK"}};
   for (const auto& c : cases) {
@@ -258,10 +258,10 @@ TEST_F(ListsTest, LevelItemsOfADeepPath) {
   EXPECT_EQ(du::GetListItem(Ctl(kDir), -3), "C:\\WORK");
   EXPECT_EQ(du::GetListItem(Ctl(kDir), -4), "C:\\");
   EXPECT_EQ(du::GetListItem(Ctl(kDir), -5), "");
-  // Each item set as Path goes there, names with blanks included.
+  // Each item set as Path goes there, names from blanks and brackets included.
   du::SetTextProperty(Ctl(kDir), "Path", du::GetListItem(Ctl(kDir), -3));
   du::SetTextProperty(Ctl(kDir), "Path", du::GetListItem(Ctl(kDir), 2));
-  EXPECT_EQ(Path(), "C:\\WORK\\MY DOCS [OLD]");
+  EXPECT_EQ(Path(), "C:\\WORK\\MY_DOCS__OLD_");
   du::SetTextProperty(Ctl(kDir), "Path", du::GetListItem(Ctl(kDir), -2));
   EXPECT_EQ(Path(), "C:\\WORK");
 }

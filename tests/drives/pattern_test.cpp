@@ -91,17 +91,6 @@ TEST(DosText, CleanListTextDropsBlanksTabsAndBrackets) {
   EXPECT_EQ(du::CleanListText("a[unclosed"), "A");
 }
 
-TEST(DosText, NameablesAreNamesOfTheirOwnOnceCleaned) {
-  struct Case {
-    const char* name;
-    bool nameable;
-  };
-  const Case cases[] = {{"work", true},     {"My Docs [old]", true}, {"a]", true},   {"...", true},
-                        {"[old]", false},   {" \t", false},         {" ..", false}, {". [x]", false},
-                        {"x\\y", false},  {"open[", false},        {"", false}};
-  for (const auto& c : cases) EXPECT_EQ(du::DosNameable(c.name), c.nameable) << '"' << c.name << '"';
-}
-
 TEST(DosText, JoinUsesOneBackslash) {
   EXPECT_EQ(du::JoinDosPath("C:\\", "A.TXT"), "C:\\A.TXT");
   EXPECT_EQ(du::JoinDosPath("C:\\DOS", "A.TXT"), "C:\\DOS\\A.TXT");

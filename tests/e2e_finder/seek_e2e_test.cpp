@@ -89,6 +89,21 @@ TEST_F(SeekE2E, BrowseOpenWithEnterThenSearch) {
   EXPECT_TRUE(t->wait_for_row(7, "C:\\WORK\\A\\Y.TXT"));
 }
 
+TEST_F(SeekE2E, HostNamesShowAsTheirOwnDosNames) {
+  File("work/caf\xC3\xA9.txt");
+  File("work/DUP/upper.txt");
+  File("work/Dup/mixed.txt");
+  auto t = Start();
+  ASSERT_TRUE(OpenWork(*t)) << t->screen_text();
+  EXPECT_TRUE(t->wait_for("CAF\xC3\xA9.TXT")) << t->screen_text();
+  EXPECT_TRUE(t->wait_for("  DUP~1")) << t->screen_text();
+  t->send_key("Enter");
+  ASSERT_TRUE(t->wait_for("Reset")) << t->screen_text();
+  EXPECT_NE(t->row(5).find("Files Found:   3"), std::string::npos) << t->screen_text();
+  EXPECT_TRUE(t->wait_for("C:\\WORK\\DUP~1\\MIXED.TXT")) << t->screen_text();
+  EXPECT_TRUE(t->wait_for("C:\\WORK\\DUP\\UPPER.TXT")) << t->screen_text();
+}
+
 TEST_F(SeekE2E, CancelDuringTheWalkOfALargeTree) {
   BigTree("work/big", 200, 100);
   File("work/found.txt");

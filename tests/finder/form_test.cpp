@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,43 @@ TEST_F(SeekTest, TheSearchTextIsSelectedWhenItGetsTheFocus) {
   Run();
   EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kTxtSearchSpec), "Text"), "*.md");
   EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kFilList), "Pattern"), "*.MD");
+}
+
+TEST_F(SeekTest, TheFileListShowsTheFocus) {
+  ExampleTree();
+  c_->add_file("work/y.txt");
+  Start();
+  // The file list's rows: screen rows 8 on, columns 39 to 53.
+  auto row_colours = [&](int row) {
+    std::set<std::pair<int, int>> seen;
+    for (int col = 39; col <= 53; ++col) {
+      const du::Cell& cell = console_->screen().at(row, col);
+      seen.insert({cell.fg, cell.bg});
+    }
+    return seen;
+  };
+  using Colours = std::set<std::pair<int, int>>;
+  const Colours plain{{0, 7}}, marked{{15, 4}};
+  EXPECT_EQ(row_colours(8), plain) << Screen();
+  Key(du::CharKey(9));  // from the text box
+  Run();
+  ASSERT_EQ(seek_.frmSeek().instance()->focus(), &Ctl(ctl::kFilList).resolve());
+  EXPECT_EQ(row_colours(8), marked) << Screen();
+  EXPECT_EQ(row_colours(9), plain) << Screen();
+  EXPECT_NE(Row(8).find("X.TXT"), std::string::npos) << Screen();
+  // The first key moves from the mark.
+  Key(du::ScanKey(du::scan::kDown));
+  Run();
+  EXPECT_EQ(du::GetIntegerProperty(Ctl(ctl::kFilList), "SelectedIndex"), 0);
+  Key(du::CharKey(9));
+  Run();
+  EXPECT_EQ(row_colours(8), (Colours{{7, 0}})) << "the highlight inverted once the focus has gone";
+  // A list with no rows marks the place of its first.
+  du::SetTextProperty(Ctl(ctl::kTxtSearchSpec), "Text", "*.none");
+  du::GiveFocus(Ctl(ctl::kFilList));
+  Run();
+  EXPECT_EQ(du::GetIntegerProperty(Ctl(ctl::kFilList), "ItemCount"), 0);
+  EXPECT_EQ(row_colours(8), marked) << Screen();
 }
 
 TEST_F(SeekTest, EnterOpensAHighlightedEntryThenSearchesFromAnyControl) {
@@ -104,6 +142,29 @@ TEST_F(SeekTest, KeysMoveTheHighlightAndADoubleClickOpens) {
   EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kDirList), "Path"), "C:\\WORK\\A");
   EXPECT_EQ(seek_.DirClicked, 0);
   EXPECT_EQ(Row(kDirFirstRow + 3).substr(22, 6), "   A1 ") << Screen();
+}
+
+TEST_F(SeekTest, EachRowOfNamesThatDifferOnlyInCaseOpensItsOwnDirectory) {
+  c_->add_file("work/Dup/mixed.txt");
+  c_->add_file("work/DUP/upper.txt");
+  c_->add_file("work/dup/lower.txt");
+  struct Case {
+    int row;
+    const char *shown, *path, *file;
+  };
+  const Case cases[] = {{kDirFirstRow + 2, "  DUP~1 ", "C:\\WORK\\DUP~1", "MIXED.TXT"},
+                        {kDirFirstRow + 3, "  DUP   ", "C:\\WORK\\DUP", "UPPER.TXT"},
+                        {kDirFirstRow + 4, "  DUP~2 ", "C:\\WORK\\DUP~2", "LOWER.TXT"}};
+  for (const auto& c : cases) {
+    du::ResetFormsRuntime();
+    Start();
+    EXPECT_EQ(Row(c.row).substr(22, 8), c.shown) << Screen();
+    console_->events().push(du::MouseEvent{du::MouseEvent::Kind::DoubleClick, c.row, kDirColumn});
+    Run();
+    EXPECT_EQ(du::GetTextProperty(Ctl(ctl::kDirList), "Path"), c.path);
+    EXPECT_EQ(du::GetIntegerProperty(Ctl(ctl::kFilList), "ItemCount"), 1) << c.path;
+    EXPECT_EQ(du::GetListItem(Ctl(ctl::kFilList), 0), c.file) << c.path;
+  }
 }
 
 TEST_F(SeekTest, OpeningAnEntryThatWentAwayIsNotTrapped) {

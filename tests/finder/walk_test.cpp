@@ -107,21 +107,27 @@ TEST_F(SeekTest, HiddenAndSystemNeverListedNorWalked) {
   EXPECT_EQ(Found(), (Strings{"C:\\WORK\\SUB\\RO.TXT", "C:\\WORK\\SEEN.TXT"}));
 }
 
-TEST_F(SeekTest, DirectoriesNoPathCanNameAreNotWalked) {
-  // Their names clean to nothing, to "..", hold a backslash or open a
-  // bracket that the names after them would fall into: set as a path they
-  // would lead back up the tree, and the walk would never end.
-  c_->add_file("work/seen.txt");
-  c_->add_file("work/[old]/a.txt");
-  c_->add_file("work/ /b.txt");
-  c_->add_file("work/ ../c.txt");
-  c_->add_file("work/x\\y/d.txt");
-  c_->add_file("work/open[/sub/f.txt");
-  c_->add_file("work/keep [old]/e.txt");
+TEST_F(SeekTest, EveryFileOnceWhateverTheHostNamesOfItsDirectories) {
+  // In directory order; each directory's own DOS name leads to its file.
+  c_->add_file("work/Dup/mixed.txt");
+  c_->add_file("work/DUP/upper.txt");
+  c_->add_file("work/dup/lower.txt");
+  c_->add_file("work/a b/blank.txt");
+  c_->add_file("work/ab/ab.txt");
+  c_->add_file("work/[old]/old.txt");
+  c_->add_file("work/ /only.txt");
+  c_->add_file("work/x\\y/slash.txt");
+  c_->add_file("work/caf\xC3\xA9/menu.txt");
+  c_->add_file("work/top.txt");
   Start();
   Click(kSearchButton);
   Run();
-  EXPECT_EQ(Found(), (Strings{"C:\\WORK\\KEEP [OLD]\\E.TXT", "C:\\WORK\\SEEN.TXT"}));
+  EXPECT_EQ(Found(), (Strings{"C:\\WORK\\CAF\x82\\MENU.TXT", "C:\\WORK\\X_Y\\SLASH.TXT",
+                              "C:\\WORK\\_\\ONLY.TXT", "C:\\WORK\\_OLD_\\OLD.TXT",
+                              "C:\\WORK\\AB\\AB.TXT", "C:\\WORK\\A_B\\BLANK.TXT",
+                              "C:\\WORK\\DUP~2\\LOWER.TXT", "C:\\WORK\\DUP\\UPPER.TXT",
+                              "C:\\WORK\\DUP~1\\MIXED.TXT", "C:\\WORK\\TOP.TXT"}));
+  EXPECT_EQ(Count(), " 10");
 }
 
 TEST_F(SeekTest, FilesOfADirectorySortedIgnoringCase) {

@@ -2,19 +2,18 @@
 // listings with their attributes and the file-name patterns of the lists.
 //
 // A DOS path is a drive letter, a colon, a backslash and names separated by
-// backslashes. Paths and names are shown in capitals and resolved to the
-// host case-insensitively; the first match in directory order wins.
+// backslashes. Every host entry of a directory has one DOS name, unique in
+// that directory (see DirListing), and a DOS name typed in any case
+// resolves to exactly that entry.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace du {
@@ -29,10 +28,28 @@ enum class EntryKind : uint8_t {
 struct DirEntry {
   std::string name;
   EntryKind kind = EntryKind::File;
-  bool read_only = false;  // filled only when the listing asks for it
+  bool read_only = false;      // filled only when the listing asks for it
+  std::string dos_name = {};  // filled by DirListing
 
   bool hidden() const { return !name.empty() && name[0] == '.'; }
   bool system() const { return kind == EntryKind::Other; }
+};
+
+// What a directory looked like when it was read: a listing is kept while
+// its directory still has the same stamp.
+struct DirStamp {
+  uint64_t device = 0, inode = 0;
+  int64_t mtime_ns = 0, ctime_ns = 0;
+  // False when the listing must not be kept: the directory changed so
+  // recently that a further change might not show in its times.
+  bool keep = false;
+  // When the drive last found the directory so, on the drive's own clock.
+  int64_t checked_ns = 0;
+
+  bool same(const DirStamp& other) const {
+    return device == other.device && inode == other.inode && mtime_ns == other.mtime_ns &&
+           ctime_ns == other.ctime_ns;
+  }
 };
 
 // One drive: a tree of directories addressed by host-relative paths ("" is
@@ -41,46 +58,51 @@ class Drive {
  public:
   virtual ~Drive() = default;
   // The entries of a directory in the order the file system keeps them,
-  // without "." and "..". Raises 71 when the drive cannot be read, 76 when
-  // the directory is missing, 75 when it cannot be read.
-  virtual std::vector<DirEntry> list(const std::string& path, bool with_read_only) const = 0;
+  // without "." and "..", and the directory's stamp. Raises 71 when the
+  // drive cannot be read, 76 when the directory is missing, 75 when it
+  // cannot be read.
+  virtual std::vector<DirEntry> list(const std::string& path, bool with_read_only,
+                                     DirStamp* stamp = nullptr) const = 0;
+  // True while the directory is the one a listing with this stamp read;
+  // the drive may note in the stamp when it found so.
+  virtual bool unchanged(const std::string& path, DirStamp& stamp) const = 0;
   // Raises 71 unless the drive's root can be read.
   virtual void check_ready() const = 0;
-  // True when path names a real directory (the root: when it is one).
-  virtual bool is_directory(const std::string& path) const = 0;
 };
 
 // A drive over a host directory.
 class HostDrive : public Drive {
  public:
-  // Listings of directories changed within the last `settle_ns` are never
-  // kept: a change in the same timestamp tick (two seconds on FAT) would not
-  // show in the directory's times.
+  // Directories changed within the last `settle_ns` give stamps that are
+  // not kept: a change in the same timestamp tick (two seconds on FAT)
+  // would not show in the directory's times.
   static constexpr int64_t kSettleNs = 3'000'000'000;
-  explicit HostDrive(std::string root, int64_t settle_ns = kSettleNs);
+  // A directory read or checked within the last `recheck_ns` counts as
+  // unchanged without a new look: a walk asks for the directory it has just
+  // read again at once, and on a deep path every look walks the whole path.
+  static constexpr int64_t kRecheckNs = 20'000'000;
+  explicit HostDrive(std::string root, int64_t settle_ns = kSettleNs, int64_t recheck_ns = kRecheckNs);
+  ~HostDrive() override;
+  HostDrive(const HostDrive&) = delete;
+  HostDrive& operator=(const HostDrive&) = delete;
   const std::string& root() const { return root_; }
-  std::vector<DirEntry> list(const std::string& path, bool with_read_only) const override;
+  std::vector<DirEntry> list(const std::string& path, bool with_read_only,
+                             DirStamp* stamp = nullptr) const override;
+  bool unchanged(const std::string& path, DirStamp& stamp) const override;
   void check_ready() const override;
-  bool is_directory(const std::string& path) const override;
 
  private:
   std::string host_path(const std::string& path) const;
-  bool settled(const struct stat& st) const;
+  int open_directory(const std::string& path) const;
   std::string root_;
   int64_t settle_ns_;
-
-  // A walk lists each directory again after each of its subdirectories;
-  // the last few listings are kept while the directory's identity and
-  // times are those it had when it was read.
-  struct Listing {
-    std::string path;
-    uint64_t device = 0, inode = 0;
-    int64_t mtime_ns = 0, ctime_ns = 0;
-    std::vector<DirEntry> entries;
-    uint64_t last_use = 0;
-  };
-  mutable std::vector<Listing> recent_;
-  mutable uint64_t uses_ = 0;
+  int64_t recheck_ns_;
+  // The directory read last stays open: a walk going down reads one of its
+  // subdirectories next, opened from it rather than through the whole path.
+  // A path that no longer leads there shows at the next look by path.
+  mutable int anchor_fd_ = -1;
+  mutable std::string anchor_path_;
+  mutable std::vector<char> buffer_;
 };
 
 // A drive held in memory, for tests: entries keep the order they were
@@ -96,9 +118,10 @@ class MemoryDrive : public Drive {
   void remove(const std::string& path);
   void set_ready(bool ready) { ready_ = ready; }
 
-  std::vector<DirEntry> list(const std::string& path, bool with_read_only) const override;
+  std::vector<DirEntry> list(const std::string& path, bool with_read_only,
+                             DirStamp* stamp = nullptr) const override;
+  bool unchanged(const std::string& path, DirStamp& stamp) const override;
   void check_ready() const override;
-  bool is_directory(const std::string& path) const override;
 
  private:
   struct Node;
@@ -106,6 +129,39 @@ class MemoryDrive : public Drive {
   Node* make(const std::string& path, EntryKind kind, bool read_only);
   std::unique_ptr<Node> root_;
   bool ready_ = true;
+};
+
+// The DOS form of one host name, before the names of a directory are told
+// apart: the name decoded from UTF-8 into code page 437 (bytes that are not
+// UTF-8 taken as code page 437 codes), each character the code page lacks
+// and each blank, tab, "[", "]" and "\" as "_", a-z in capitals.
+std::string DosName(std::string_view host_name);
+
+// The entries of one directory, each with its DOS name. Where names
+// collide, the entry whose host name sorts first by bytes keeps the name
+// and each other gets the first free "~1", "~2" ... before its extension
+// (at the end where there is none). Never changes once built.
+class DirListing {
+ public:
+  explicit DirListing(std::vector<DirEntry> entries);
+
+  // In the order the file system keeps them.
+  const std::vector<DirEntry>& entries() const { return entries_; }
+  // The entry of a DOS name in capitals (as DosUpper gives it), or null.
+  const DirEntry* find(std::string_view dos_name) const;
+  // The entry of a host name, or null.
+  const DirEntry* find_host(std::string_view host_name) const;
+  // The subdirectories a directory list shows, in directory order: real
+  // directories that are not hidden.
+  const std::vector<uint32_t>& subdirectories() const { return subdirectories_; }
+  // About what the listing holds in memory.
+  std::size_t bytes() const { return bytes_; }
+
+ private:
+  std::vector<DirEntry> entries_;
+  std::vector<uint32_t> by_name_;  // entries_ in the order of their DOS names
+  std::vector<uint32_t> subdirectories_;
+  std::size_t bytes_ = 0;
 };
 
 // A directory found on a drive.
@@ -139,37 +195,43 @@ class DriveTable {
 
   // A path as typed: "C:\WORK", "C:", "WORK\A", "..", "\". Relative parts
   // are taken from `base` (a full DOS directory path), a bare letter and
-  // colon from that drive's current directory. Raises 68 for a drive that
+  // colon from that drive's current directory; each name is one of the DOS
+  // names of its directory, in any case. Raises 68 for a drive that
   // does not exist, 71 when it cannot be read, 76 when the directory is
   // missing.
   ResolvedDirectory resolve(std::string_view text, const std::string& base) const;
 
-  // The entries of a resolved directory (raises 71, 76 or 75).
-  std::vector<DirEntry> list(const ResolvedDirectory& dir, bool with_read_only = false) const;
+  // The listing of a resolved directory (raises 71, 76 or 75). Listings
+  // are kept while their directories are unchanged, the least recently
+  // used dropped first once they hold more than kKeptListingBytes; one
+  // with read-only states is always read anew, since a file's mode does
+  // not show in its directory's times.
+  std::shared_ptr<const DirListing> listing(const ResolvedDirectory& dir,
+                                            bool with_read_only = false) const;
+  static constexpr std::size_t kKeptListingBytes = 16 * 1024 * 1024;
 
  private:
+  struct Kept {
+    std::string host_path;
+    DirStamp stamp;
+    std::shared_ptr<const DirListing> listing;
+  };
   struct Mapped {
     std::unique_ptr<Drive> drive;
-    // DOS path (upper-case, after the drive's "X:\") -> host path; filled as
-    // directories are resolved and listed, and bounded.
-    mutable std::unordered_map<std::string, std::string> resolved;
-    // Host directories whose subdirectories are in `resolved`: a walk lists
-    // a directory again after each of its subdirectories.
-    mutable std::unordered_set<std::string> listed;
-    mutable std::size_t remembered_bytes = 0;
-    // The levels of the process's current directory, which always resolve
-    // to the directory it stands in.
-    std::vector<std::pair<std::string, std::string>> pinned;
+    // Most recently used first.
+    mutable std::list<Kept> kept;
+    mutable std::unordered_map<std::string, std::list<Kept>::iterator> kept_by_path;
+    mutable std::size_t kept_bytes = 0;
   };
   const Mapped& mapped(char letter) const;
-  std::string find_child(const Mapped& m, const std::string& host_dir, const std::string& dir_key,
-                         const std::string& name) const;
-  void remember(const Mapped& m, const std::string& dos_key, const std::string& host) const;
-  void forget(const Mapped& m) const;
+  void keep(const Mapped& m, const std::string& host_path, const DirStamp& stamp,
+            const std::shared_ptr<const DirListing>& listing) const;
+  void drop(const Mapped& m, const std::string& host_path) const;
 
   std::map<char, Mapped> drives_;
+  // The directory listed last: it was there a moment ago, so resolving its
+  // path again (a file list following a directory list) needs no look.
   mutable ResolvedDirectory last_listed_;
-  mutable std::string last_listed_key_;
   char current_drive_ = 'C';
   std::string current_dir_ = "C:\\";
 };
@@ -183,9 +245,6 @@ std::string DosUpper(std::string_view text);
 // A name as the lists take it: capitals, blanks and tabs dropped, and any
 // part in square brackets dropped.
 std::string CleanListText(std::string_view text);
-// Whether a DOS path can name a host entry: its cleaned text is a name of
-// its own (not empty, "." or "..", without a backslash or an unclosed "[").
-bool DosNameable(std::string_view name);
 // Joins a directory path and a name with one backslash.
 std::string JoinDosPath(const std::string& directory, const std::string& name);
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "deskutils/drives.h"
 
 namespace du {
@@ -10,6 +12,11 @@ std::string DosUpper(std::string_view text) {
 }
 
 std::string CleanListText(std::string_view text) {
+  // Most texts are paths the lists gave out, with nothing to change.
+  if (std::none_of(text.begin(), text.end(), [](char c) {
+        return c == ' ' || c == '\t' || c == '[' || (c >= 'a' && c <= 'z');
+      }))
+    return std::string(text);
   std::string out;
   bool in_brackets = false;
   for (char c : text) {
@@ -18,30 +25,10 @@ std::string CleanListText(std::string_view text) {
     } else if (c == '[') {
       in_brackets = true;
     } else if (c != ' ' && c != '\t') {
-      out += c;
+      out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
   }
-  return DosUpper(out);
-}
-
-bool DosNameable(std::string_view name) {
-  // CleanListText's rules, without building the text.
-  std::size_t length = 0;
-  bool dots_only = true, in_brackets = false;
-  for (char c : name) {
-    if (in_brackets) {
-      if (c == ']') in_brackets = false;
-    } else if (c == '[') {
-      in_brackets = true;
-    } else if (c == '\\') {
-      return false;
-    } else if (c != ' ' && c != '\t') {
-      ++length;
-      dots_only = dots_only && c == '.';
-    }
-  }
-  // An unclosed bracket would swallow the names after it in a path.
-  return length > 0 && !in_brackets && !(dots_only && length <= 2);
+  return out;
 }
 
 std::string JoinDosPath(const std::string& directory, const std::string& name) {

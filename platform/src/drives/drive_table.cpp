@@ -12,9 +12,6 @@ namespace du {
 
 namespace {
 
-// Bounds the memory of remembered resolutions, on wide trees and deep ones.
-constexpr std::size_t kMaxRememberedBytes = 256 * 1024;
-
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -22,36 +19,15 @@ std::vector<std::string> Split(std::string_view text, char separator) {
   return drives::SplitNames(text, separator);
 }
 
-std::string Join(const std::vector<std::string>& parts, std::size_t count, char separator) {
-  std::string out;
-  for (std::size_t i = 0; i < count && i < parts.size(); ++i) {
-    if (i) out += separator;
-    out += parts[i];
-  }
-  return out;
-}
-
 // The names of a full DOS path after its "X:".
 std::vector<std::string> DosComponents(const std::string& dos_path) {
   return Split(dos_path.size() > 2 ? std::string_view(dos_path).substr(2) : "", '\\');
 }
 
-std::string KeyOf(const std::vector<std::string>& names, std::size_t count) {
-  std::string key;
-  for (std::size_t i = 0; i < count && i < names.size(); ++i) {
-    if (i) key += '\\';
-    key += CleanListText(names[i]);
-  }
-  return key;
-}
+std::string RootOf(char letter) { return std::string{letter, ':', '\\'}; }
 
-std::string ChildKey(const std::string& parent_key, const std::string& name) {
-  return parent_key.empty() ? CleanListText(name) : parent_key + "\\" + CleanListText(name);
-}
-
-std::string DosPathOf(char letter, const std::string& host_path) {
-  std::string out{letter, ':', '\\'};
-  return out + DosUpper(Join(Split(host_path, '/'), SIZE_MAX, '\\'));
+std::string JoinHost(const std::string& directory, const std::string& name) {
+  return directory.empty() ? name : directory + "/" + name;
 }
 
 }  // namespace
@@ -60,7 +36,7 @@ void DriveTable::add(char letter, std::unique_ptr<Drive> drive) {
   letter = Upper(letter);
   if (!IsLetter(letter) || drives_.count(letter)) return;
   drives_[letter].drive = std::move(drive);
-  if (drives_.size() == 1) set_current(letter, std::string{letter, ':', '\\'});
+  if (drives_.size() == 1) set_current(letter, RootOf(letter));
 }
 
 bool DriveTable::exists(char letter) const { return drives_.count(Upper(letter)) != 0; }
@@ -87,44 +63,59 @@ void DriveTable::set_current(char letter, const std::string& dos_directory) {
 std::string DriveTable::current_directory(char letter) const {
   letter = Upper(letter);
   if (letter == current_drive_) return current_dir_;
-  return std::string{letter, ':', '\\'};
+  return RootOf(letter);
 }
 
-void DriveTable::forget(const Mapped& m) const {
-  m.resolved.clear();
-  m.listed.clear();
-  m.remembered_bytes = 0;
-  for (const auto& [key, host] : m.pinned) m.resolved.emplace(key, host);
+void DriveTable::drop(const Mapped& m, const std::string& host_path) const {
+  auto it = m.kept_by_path.find(host_path);
+  if (it == m.kept_by_path.end()) return;
+  m.kept_bytes -= it->second->listing->bytes();
+  m.kept.erase(it->second);
+  m.kept_by_path.erase(it);
 }
 
-void DriveTable::remember(const Mapped& m, const std::string& dos_key, const std::string& host) const {
-  std::size_t bytes = dos_key.size() + host.size();
-  if (m.remembered_bytes + bytes > kMaxRememberedBytes) forget(m);
-  // The first match in directory order stays.
-  if (m.resolved.emplace(dos_key, host).second) m.remembered_bytes += bytes;
-}
-
-std::string DriveTable::find_child(const Mapped& m, const std::string& host_dir,
-                                   const std::string& dir_key, const std::string& name) const {
-  std::string wanted = CleanListText(name);
-  std::string found;
-  bool have = false;
-  for (const auto& entry : m.drive->list(host_dir, false)) {
-    if (entry.kind != EntryKind::Directory) continue;
-    std::string host = host_dir.empty() ? entry.name : host_dir + "/" + entry.name;
-    remember(m, ChildKey(dir_key, entry.name), host);
-    if (!have && CleanListText(entry.name) == wanted) {
-      found = host;
-      have = true;
-    }
+void DriveTable::keep(const Mapped& m, const std::string& host_path, const DirStamp& stamp,
+                      const std::shared_ptr<const DirListing>& listing) const {
+  drop(m, host_path);
+  m.kept.push_front(Kept{host_path, stamp, listing});
+  m.kept_by_path.emplace(host_path, m.kept.begin());
+  m.kept_bytes += listing->bytes();
+  // The one just read stays even when it is larger than all the rest.
+  while (m.kept_bytes > kKeptListingBytes && m.kept.size() > 1) {
+    std::string oldest = m.kept.back().host_path;
+    drop(m, oldest);
   }
-  if (!have) RaiseError(err::kPathNotFound);
-  return found;
+}
+
+std::shared_ptr<const DirListing> DriveTable::listing(const ResolvedDirectory& dir,
+                                                      bool with_read_only) const {
+  const Mapped& m = mapped(dir.drive);
+  std::shared_ptr<const DirListing> out;
+  auto it = with_read_only ? m.kept_by_path.end() : m.kept_by_path.find(dir.host_path);
+  if (it != m.kept_by_path.end() && m.drive->unchanged(dir.host_path, it->second->stamp)) {
+    m.kept.splice(m.kept.begin(), m.kept, it->second);
+    out = it->second->listing;
+  } else {
+    DirStamp stamp;
+    try {
+      out = std::make_shared<const DirListing>(m.drive->list(dir.host_path, with_read_only, &stamp));
+    } catch (const RuntimeError&) {
+      drop(m, dir.host_path);
+      throw;
+    }
+    if (stamp.keep && !with_read_only)
+      keep(m, dir.host_path, stamp, out);
+    else
+      drop(m, dir.host_path);
+  }
+  last_listed_ = dir;
+  return out;
 }
 
 ResolvedDirectory DriveTable::resolve(std::string_view text, const std::string& base) const {
   // An empty text names no directory (a list's item past its end).
   if (text.empty()) RaiseError(err::kPathNotFound);
+  if (text == last_listed_.dos_path) return last_listed_;
   std::string typed = DosUpper(text);
   char letter;
   std::string_view rest = typed;
@@ -152,76 +143,22 @@ ResolvedDirectory DriveTable::resolve(std::string_view text, const std::string& 
     names.push_back(part);
   }
 
-  ResolvedDirectory out;
-  out.drive = letter;
+  ResolvedDirectory out{letter, "", RootOf(letter)};
   if (names.empty()) {
     m.drive->check_ready();
-    out.dos_path = DosPathOf(letter, "");
     return out;
   }
-  // A remembered resolution is used first; one that no longer holds sends
-  // the whole path through the listings again.
-  std::string full_key = KeyOf(names, names.size());
-  // The directory listed last was there a moment ago.
-  if (letter == last_listed_.drive && full_key == last_listed_key_) return last_listed_;
-  auto hit = m.resolved.find(full_key);
-  if (hit != m.resolved.end() && m.drive->is_directory(hit->second)) {
-    out.host_path = hit->second;
-    out.dos_path = DosPathOf(letter, out.host_path);
-    return out;
+  std::string typed_path = out.dos_path;
+  for (std::size_t i = 0; i < names.size(); ++i) typed_path += (i ? "\\" : "") + names[i];
+  if (letter == last_listed_.drive && typed_path == last_listed_.dos_path) return last_listed_;
+  for (const auto& name : names) {
+    auto parent = listing(out);
+    const DirEntry* entry = parent->find(name);
+    if (!entry || entry->kind != EntryKind::Directory) RaiseError(err::kPathNotFound);
+    out.host_path = JoinHost(out.host_path, entry->name);
+    out.dos_path = JoinDosPath(out.dos_path, entry->dos_name);
   }
-  for (bool use_memory : {true, false}) {
-    if (!use_memory) {
-      forget(m);
-      last_listed_key_.clear();
-    }
-    bool used = false;
-    std::string host, key;
-    try {
-      for (const auto& name : names) {
-        std::string parent_key = key;
-        if (!key.empty()) key += '\\';
-        key += CleanListText(name);
-        auto known = use_memory ? m.resolved.find(key) : m.resolved.end();
-        if (known != m.resolved.end()) {
-          host = known->second;
-          used = true;
-        } else {
-          host = find_child(m, host, parent_key, name);
-        }
-      }
-    } catch (const RuntimeError&) {
-      if (!used) throw;
-      continue;
-    }
-    if (used && !m.drive->is_directory(host)) continue;
-    out.host_path = host;
-    out.dos_path = DosPathOf(letter, host);
-    return out;
-  }
-  RaiseError(err::kPathNotFound);
-}
-
-std::vector<DirEntry> DriveTable::list(const ResolvedDirectory& dir, bool with_read_only) const {
-  const Mapped& m = mapped(dir.drive);
-  auto entries = m.drive->list(dir.host_path, with_read_only);
-  std::string key = KeyOf(DosComponents(dir.dos_path), SIZE_MAX);
-  if (!m.listed.count(dir.host_path)) {
-    std::size_t bytes = dir.host_path.size() + 1;
-    if (m.remembered_bytes + bytes > kMaxRememberedBytes) forget(m);
-    m.listed.insert(dir.host_path);
-    m.remembered_bytes += bytes;
-    for (const auto& entry : entries) {
-      if (entry.kind != EntryKind::Directory) continue;
-      remember(m, ChildKey(key, entry.name),
-               dir.host_path.empty() ? entry.name : dir.host_path + "/" + entry.name);
-    }
-  }
-  if (!dir.host_path.empty()) {
-    last_listed_ = dir;
-    last_listed_key_ = std::move(key);
-  }
-  return entries;
+  return out;
 }
 
 DriveTable DriveTable::FromMap(const std::string& map, const std::string& host_cwd) {
@@ -248,18 +185,21 @@ DriveTable DriveTable::FromMap(const std::string& map, const std::string& host_c
   }
   if (!best) return table;
   std::vector<std::string> below(cwd.begin() + static_cast<long>(best_length), cwd.end());
-  Mapped& m = table.drives_.at(best);
-  // The directory the process stands in is the one its DOS path names,
-  // even where a sibling differs from it only in case.
-  std::string host;
-  std::string key;
-  for (std::size_t i = 0; i < below.size(); ++i) {
-    host = i ? host + "/" + below[i] : below[i];
-    key = i ? key + "\\" + CleanListText(below[i]) : CleanListText(below[i]);
-    m.pinned.emplace_back(key, host);
-    m.resolved.emplace(key, host);
+  // The DOS path of the directory the process stands in, level by level; a
+  // level whose parent cannot be read keeps the name its own would give.
+  ResolvedDirectory here{best, "", RootOf(best)};
+  for (const auto& host_name : below) {
+    std::string dos_name;
+    try {
+      auto parent = table.listing(here);
+      if (const DirEntry* entry = parent->find_host(host_name)) dos_name = entry->dos_name;
+    } catch (const RuntimeError&) {
+    }
+    if (dos_name.empty()) dos_name = DosName(host_name);
+    here.host_path = JoinHost(here.host_path, host_name);
+    here.dos_path = JoinDosPath(here.dos_path, dos_name);
   }
-  table.set_current(best, DosPathOf(best, host));
+  table.set_current(best, here.dos_path);
   return table;
 }
 

@@ -11,6 +11,15 @@ struct MemoryDrive::Node {
   EntryKind kind = EntryKind::Directory;
   bool read_only = false;
   std::vector<std::unique_ptr<Node>> children;
+  // Stand for a directory's inode and times: a node made anew at a path
+  // is another directory, and each change of its entries is a new time.
+  uint64_t serial = NextSerial();
+  uint64_t changes = 0;
+
+  static uint64_t NextSerial() {
+    static uint64_t last = 0;
+    return ++last;
+  }
 
   Node* child(const std::string& n) const {
     for (const auto& c : children)
@@ -47,6 +56,7 @@ MemoryDrive::Node* MemoryDrive::make(const std::string& path, EntryKind kind, bo
       created->read_only = read_only;
       next = created.get();
       node->children.push_back(std::move(created));
+      ++node->changes;
     }
     node = next;
   }
@@ -68,25 +78,38 @@ void MemoryDrive::remove(const std::string& path) {
   for (const auto& p : parts) parent += p + "/";
   Node* node = find(parent);
   if (!node) return;
-  std::erase_if(node->children, [&](const auto& c) { return c->name == last; });
+  if (std::erase_if(node->children, [&](const auto& c) { return c->name == last; })) ++node->changes;
 }
 
 void MemoryDrive::check_ready() const {
   if (!ready_) RaiseError(err::kDiskNotReady);
 }
 
-bool MemoryDrive::is_directory(const std::string& path) const {
+bool MemoryDrive::unchanged(const std::string& path, DirStamp& stamp) const {
   Node* node = ready_ ? find(path) : nullptr;
-  return node && node->kind == EntryKind::Directory;
+  return node && node->kind == EntryKind::Directory && node->serial == stamp.inode &&
+         static_cast<int64_t>(node->changes) == stamp.mtime_ns;
 }
 
-std::vector<DirEntry> MemoryDrive::list(const std::string& path, bool with_read_only) const {
+std::vector<DirEntry> MemoryDrive::list(const std::string& path, bool with_read_only,
+                                        DirStamp* stamp) const {
   check_ready();
   Node* node = find(path);
   if (!node || node->kind != EntryKind::Directory) RaiseError(err::kPathNotFound);
   std::vector<DirEntry> entries;
-  for (const auto& c : node->children)
-    entries.push_back(DirEntry{c->name, c->kind, with_read_only && c->read_only});
+  for (const auto& c : node->children) {
+    DirEntry e;
+    e.name = c->name;
+    e.kind = c->kind;
+    e.read_only = with_read_only && c->read_only;
+    entries.push_back(std::move(e));
+  }
+  if (stamp) {
+    *stamp = DirStamp{};
+    stamp->inode = node->serial;
+    stamp->mtime_ns = static_cast<int64_t>(node->changes);
+    stamp->keep = true;
+  }
   return entries;
 }
 

@@ -15,46 +15,46 @@ DirListControl::DirListControl(LoadedForm& form, const ControlDesign& design, in
 }
 
 void DirListControl::fill(ResolvedDirectory dir) {
-  std::vector<std::string> subdirs, hosts;
-  for (auto& e : drives_.list(dir)) {
-    // A directory no path can name would lead a walk back up the tree.
-    if (e.kind != EntryKind::Directory || e.hidden() || !DosNameable(e.name)) continue;
-    subdirs.push_back(DosUpper(e.name));
-    hosts.push_back(std::move(e.name));
-  }
+  listing_ = drives_.listing(dir);
   dir_ = std::move(dir);
-  subdirs_ = std::move(subdirs);
-  subdir_hosts_ = std::move(hosts);
+  const std::string& p = dir_.dos_path;
+  levels_ = p.size() <= 3 ? 1 : 1 + static_cast<int>(std::count(p.begin() + 2, p.end(), '\\'));
   rows_.selected = row_of_item(-1);
   rows_.top = 0;
   rows_.show_selected(row_count(), visible_rows());
 }
 
+const DirEntry& DirListControl::subdirectory(int n) const {
+  return listing_->entries()[listing_->subdirectories()[static_cast<std::size_t>(n)]];
+}
+
 std::optional<ResolvedDirectory> DirListControl::shown_directory(const std::string& cleaned) const {
-  std::string here = CleanListText(dir_.dos_path);
+  // Shown paths are DOS paths, which the cleaning leaves as they are.
+  const std::string& here = dir_.dos_path;
   if (cleaned == here) return dir_;
   // A level above: the shown path goes on from it at a backslash.
   bool root = cleaned.size() == 3 && cleaned.compare(0, 3, here, 0, 3) == 0;
   if (root || (cleaned.size() > 3 && here.size() > cleaned.size() &&
                here.compare(0, cleaned.size(), cleaned) == 0 && here[cleaned.size()] == '\\')) {
     int names = root ? 0 : static_cast<int>(std::count(cleaned.begin() + 3, cleaned.end(), '\\')) + 1;
-    std::size_t end = 0;
-    for (int i = 0; i < names; ++i) end = dir_.host_path.find('/', end + (i ? 1 : 0));
-    ResolvedDirectory up{dir_.drive, names ? dir_.host_path.substr(0, end) : std::string(), level(names)};
-    return up;
+    // The host names below that level come off the end of the host path.
+    std::string host = dir_.host_path;
+    for (int i = names + 1; i < levels_; ++i) {
+      std::size_t slash = host.rfind('/');
+      host.resize(slash == std::string::npos ? 0 : slash);
+    }
+    return ResolvedDirectory{dir_.drive, std::move(host), cleaned};
   }
-  // A subdirectory: the shown path, a backslash and one of its names.
+  // An entry of the shown directory: the shown path, a backslash and a name.
   std::size_t prefix = here.size() + (here.size() > 3 ? 1 : 0);
   if (cleaned.size() <= prefix || cleaned.compare(0, here.size(), here) != 0 ||
       (here.size() > 3 && cleaned[here.size()] != '\\'))
     return std::nullopt;
   std::string_view name = std::string_view(cleaned).substr(prefix);
-  for (std::size_t i = 0; i < subdirs_.size(); ++i) {
-    if (CleanListText(subdirs_[i]) != name) continue;
-    std::string host = dir_.host_path.empty() ? subdir_hosts_[i] : dir_.host_path + "/" + subdir_hosts_[i];
-    return ResolvedDirectory{dir_.drive, host, JoinDosPath(dir_.dos_path, subdirs_[i])};
-  }
-  return std::nullopt;
+  const DirEntry* entry = listing_->find(name);
+  if (!entry || entry->kind != EntryKind::Directory) return std::nullopt;
+  std::string host = dir_.host_path.empty() ? entry->name : dir_.host_path + "/" + entry->name;
+  return ResolvedDirectory{dir_.drive, host, JoinDosPath(dir_.dos_path, entry->dos_name)};
 }
 
 void DirListControl::set_path(const std::string& text) {
@@ -67,21 +67,17 @@ void DirListControl::set_path(const std::string& text) {
   fire(Event::Change);
 }
 
-int DirListControl::level_count() const {
-  const std::string& p = dir_.dos_path;
-  if (p.size() <= 3) return 1;
-  return 1 + static_cast<int>(std::count(p.begin() + 2, p.end(), '\\'));
-}
-
 std::string DirListControl::level(int n) const {
-  if (n == 0) return dir_.dos_path.substr(0, 3);
-  std::size_t end = 2;
-  for (int i = 0; i < n && end != std::string::npos; ++i) end = dir_.dos_path.find('\\', end + 1);
-  return dir_.dos_path.substr(0, end);
+  const std::string& p = dir_.dos_path;
+  if (n == 0) return p.substr(0, 3);
+  // The names below level n come off the end.
+  std::size_t end = p.size();
+  for (int i = n + 1; i < levels_; ++i) end = p.rfind('\\', end - 1);
+  return p.substr(0, end);
 }
 
 std::string DirListControl::list_item(int n) const {
-  if (n >= 0 && n < list_count()) return JoinDosPath(dir_.dos_path, subdirs_[static_cast<std::size_t>(n)]);
+  if (n >= 0 && n < list_count()) return JoinDosPath(dir_.dos_path, subdirectory(n).dos_name);
   if (n < 0 && -n <= level_count()) return level(level_count() + n);
   return {};
 }
@@ -97,7 +93,7 @@ std::string DirListControl::row_text(int row) const {
     std::string p = level(row);
     return std::string(static_cast<std::size_t>(row), ' ') + p.substr(p.rfind('\\') + 1);
   }
-  return std::string(static_cast<std::size_t>(levels), ' ') + subdirs_[static_cast<std::size_t>(row - levels)];
+  return std::string(static_cast<std::size_t>(levels), ' ') + subdirectory(row - levels).dos_name;
 }
 
 std::optional<int> DirListControl::integer_property(std::string_view name) const {

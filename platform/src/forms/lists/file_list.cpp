@@ -36,10 +36,11 @@ const std::vector<std::string>& FileListControl::names() const {
   FilePattern pattern(pattern_);
   std::vector<std::string> names;
   if (!pattern.empty()) {
-    for (const auto& e : drives_.list(dir_, filter_.needs_read_only())) {
-      if (e.kind == EntryKind::Directory || !filter_.passes(e) || !pattern.matches(e.name))
+    auto listing = drives_.listing(dir_, filter_.needs_read_only());
+    for (const auto& e : listing->entries()) {
+      if (e.kind == EntryKind::Directory || !filter_.passes(e) || !pattern.matches(e.dos_name))
         continue;
-      names.push_back(DosUpper(e.name));
+      names.push_back(e.dos_name);
     }
     std::stable_sort(names.begin(), names.end());
   }

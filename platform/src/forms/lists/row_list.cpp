@@ -26,14 +26,15 @@ void RowList::scroll(int by, int count, int visible) {
 std::optional<int> RowList::moved_by(const KeyEvent& key, int count, int visible) const {
   if (count <= 0 || key.ch != 0) return std::nullopt;
   int page = std::max(1, visible - 1);
-  int from = selected < 0 ? 0 : selected;
+  // With nothing highlighted the focus mark stands on the first row shown.
+  int from = selected < 0 ? top : selected;
   int to;
   switch (key.scan) {
     case scan::kUp:
-      to = selected < 0 ? 0 : from - 1;
+      to = selected < 0 ? from : from - 1;
       break;
     case scan::kDown:
-      to = selected < 0 ? 0 : from + 1;
+      to = selected < 0 ? from : from + 1;
       break;
     case scan::kPgUp:
       to = from - page;
@@ -62,9 +63,14 @@ void RowList::draw(Canvas& canvas, int count, bool focused, const RowColours& c,
   canvas.frame(FrameStyle::Single, c.fg, c.bg);
   int visible = VisibleRows(h);
   int inner = std::max(0, w - 2);
+  // A focused list with nothing highlighted marks its first row shown (an
+  // empty one, the place of that row), so the focus always shows.
+  int marked = selected >= 0 ? selected : focused ? top : -1;
+  if (focused && count == 0 && visible > 0)
+    canvas.fill(Rect{1, 1, 1, inner}, ' ', c.selected_fg, c.selected_bg);
   for (int i = 0; i < visible && top + i < count; ++i) {
     int row = top + i;
-    bool hot = row == selected;
+    bool hot = row == marked;
     uint8_t fg = hot ? (focused ? c.selected_fg : c.bg) : c.fg;
     uint8_t bg = hot ? (focused ? c.selected_bg : c.fg) : c.bg;
     std::string text = row_text(row);

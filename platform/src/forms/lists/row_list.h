@@ -31,8 +31,9 @@ class RowList {
   std::optional<int> moved_by(const KeyEvent& key, int count, int visible) const;
 
   // Draws the frame, rows [top, top + visible) through row_text and the
-  // scroll bar. focused rows are drawn in the selected colours, else
-  // inverted.
+  // scroll bar. The highlighted row is drawn in the selected colours while
+  // the list has the focus, else inverted; a focused list without one
+  // marks its first row shown instead.
   void draw(Canvas& canvas, int count, bool focused, const RowColours& colours,
             const std::function<std::string(int row)>& row_text) const;
 

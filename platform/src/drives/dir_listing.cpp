@@ -1,0 +1,165 @@
+#include <algorithm>
+#include <array>
+#include <unordered_set>
+
+#include "deskutils/drives.h"
+#include "deskutils/screen.h"
+
+namespace du {
+
+namespace {
+
+// The code page 437 code of each character above ASCII it holds, sorted by
+// character for a binary search.
+struct HighCode {
+  char32_t ch;
+  uint8_t code;
+};
+const std::array<HighCode, 128>& HighCodes() {
+  static const std::array<HighCode, 128> table = [] {
+    std::array<HighCode, 128> t{};
+    for (int code = 128; code < 256; ++code)
+      t[static_cast<std::size_t>(code - 128)] = {Cp437ToUnicode(static_cast<uint8_t>(code)),
+                                                static_cast<uint8_t>(code)};
+    std::sort(t.begin(), t.end(), [](const HighCode& a, const HighCode& b) { return a.ch < b.ch; });
+    return t;
+  }();
+  return table;
+}
+
+constexpr char kStandIn = '_';
+
+// The code of one decoded character in a DOS name. Below 32 the code page
+// has control codes, which no name carries, and DOS paths cannot hold
+// blanks, tabs, brackets or backslashes.
+char NameCode(char32_t ch) {
+  if (ch < 0x80) {
+    if (ch <= ' ' || ch == 0x7F || ch == '[' || ch == ']' || ch == '\\') return kStandIn;
+    if (ch >= 'a' && ch <= 'z') return static_cast<char>(ch - 'a' + 'A');
+    return static_cast<char>(ch);
+  }
+  const auto& table = HighCodes();
+  auto it = std::lower_bound(table.begin(), table.end(), ch,
+                             [](const HighCode& h, char32_t c) { return h.ch < c; });
+  return it != table.end() && it->ch == ch ? static_cast<char>(it->code) : kStandIn;
+}
+
+// The length of the well-formed UTF-8 sequence at text[at], and its
+// character; 0 when the bytes there are not one.
+std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t& ch) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(at);
+  if (lead < 0x80) {
+    ch = lead;
+    return 1;
+  }
+  std::size_t length;
+  unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    ch = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    ch = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;   // overlong
+    if (lead == 0xED) high = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    ch = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;   // overlong
+    if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
+  } else {
+    return 0;
+  }
+  if (at + length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    unsigned char b = byte(at + i);
+    if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF)) return 0;
+    ch = (ch << 6) | (b & 0x3F);
+  }
+  return length;
+}
+
+// The name with "~n" before its extension: the part after its last dot,
+// unless that dot begins the name.
+std::string Numbered(const std::string& name, unsigned n) {
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) dot = name.size();
+  return name.substr(0, dot) + "~" + std::to_string(n) + name.substr(dot);
+}
+
+}  // namespace
+
+std::string DosName(std::string_view host_name) {
+  std::string out;
+  out.reserve(host_name.size());
+  for (std::size_t at = 0; at < host_name.size();) {
+    char32_t ch;
+    std::size_t length = DecodeUtf8(host_name, at, ch);
+    if (length == 0) {
+      out += static_cast<char>(host_name[at]);
+      ++at;
+    } else {
+      out += NameCode(ch);
+      at += length;
+    }
+  }
+  return out;
+}
+
+DirListing::DirListing(std::vector<DirEntry> entries) : entries_(std::move(entries)) {
+  const auto count = static_cast<uint32_t>(entries_.size());
+  for (auto& e : entries_) e.dos_name = DosName(e.name);
+  by_name_.resize(count);
+  for (uint32_t i = 0; i < count; ++i) by_name_[i] = i;
+  // Alike names side by side, each run in the byte order of its host names.
+  std::sort(by_name_.begin(), by_name_.end(), [&](uint32_t a, uint32_t b) {
+    const DirEntry &x = entries_[a], &y = entries_[b];
+    int c = x.dos_name.compare(y.dos_name);
+    return c != 0 ? c < 0 : x.name < y.name;
+  });
+  // Every name as it came out is taken, and so is each number given; the
+  // numbers go in once all are chosen, so that find still sees the names
+  // as they came out.
+  std::vector<std::pair<uint32_t, std::string>> numbers;
+  std::unordered_set<std::string> given;
+  for (uint32_t i = 0; i < count;) {
+    const std::string& name = entries_[by_name_[i]].dos_name;
+    uint32_t run = i + 1;
+    unsigned n = 1;
+    for (; run < count && entries_[by_name_[run]].dos_name == name; ++run) {
+      std::string numbered;
+      do numbered = Numbered(name, n++);
+      while (given.count(numbered) || find(numbered));
+      given.insert(numbered);
+      numbers.emplace_back(by_name_[run], std::move(numbered));
+    }
+    i = run;
+  }
+  if (!numbers.empty()) {
+    for (auto& [index, name] : numbers) entries_[index].dos_name = std::move(name);
+    std::sort(by_name_.begin(), by_name_.end(),
+              [&](uint32_t a, uint32_t b) { return entries_[a].dos_name < entries_[b].dos_name; });
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    const DirEntry& e = entries_[i];
+    if (e.kind == EntryKind::Directory && !e.hidden()) subdirectories_.push_back(i);
+    bytes_ += sizeof(DirEntry) + sizeof(uint32_t) + e.name.capacity() + e.dos_name.capacity();
+  }
+  bytes_ += sizeof(*this) + subdirectories_.size() * sizeof(uint32_t);
+}
+
+const DirEntry* DirListing::find(std::string_view dos_name) const {
+  auto it = std::lower_bound(by_name_.begin(), by_name_.end(), dos_name,
+                             [&](uint32_t a, std::string_view name) { return entries_[a].dos_name < name; });
+  if (it == by_name_.end() || entries_[*it].dos_name != dos_name) return nullptr;
+  return &entries_[*it];
+}
+
+const DirEntry* DirListing::find_host(std::string_view host_name) const {
+  for (const auto& e : entries_)
+    if (e.name == host_name) return &e;
+  return nullptr;
+}
+
+}  // namespace du
