@@ -87,6 +87,16 @@ TEST_F(RegisterTest, NoMemoryWhileTheTablesGrowClosesHelp) {
   EXPECT_EQ(H().helpFileNumber, 0);
 }
 
+TEST_F(RegisterTest, NameTooLongForTheWindowClosesHelp) {
+  WriteTopics("HELP.TXT", {{"Contents", {"x"}}, {std::string(kMaxLineLength + 1, 'n'), {"y"}}});
+  int ok = -1;
+  HelpRegister("HELP.TXT", ok);
+  EXPECT_EQ(ok, 0);
+  EXPECT_TRUE(Shown("Insufficient memory to display Help.")) << LastScreen();
+  EXPECT_TRUE(H().closingHelp);
+  EXPECT_EQ(H().helpFileNumber, 0);
+}
+
 TEST_F(RegisterTest, OptionsColoursAndButtons) {
   WriteTopics("HELP.TXT", {{"Contents", {"x"}}});
   Start();
