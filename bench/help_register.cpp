@@ -131,8 +131,15 @@ Run RunHelp(const fs::path& help, const fs::path& dir, const std::string& text) 
     if (seen.size() > text.size()) seen.erase(0, seen.size() - text.size());
   }
   kill(pid, SIGTERM);
-  // Taking its output lets it restore the terminal and end.
-  while (read(master, buffer, sizeof buffer) > 0) {
+  // Taking its output lets it restore the terminal and end; one that does
+  // not end in 10 s is killed.
+  for (auto stop = Clock::now();;) {
+    pollfd p{master, POLLIN, 0};
+    if (Seconds(stop) > 10) {
+      kill(pid, SIGKILL);
+      break;
+    }
+    if (poll(&p, 1, 100) > 0 && read(master, buffer, sizeof buffer) <= 0) break;
   }
   int status = 0;
   rusage usage{};

@@ -261,7 +261,7 @@ void PassLineEnd(OpenedFile& f) {
 // just before, and in the buffer the CR that ends the line with the byte
 // after it, or the byte after limit bytes of text. False leaves the line
 // to ReadLineInto.
-bool TakePlainPart(OpenedFile& f, std::size_t limit, LinePart& part) {
+inline bool TakePlainPart(OpenedFile& f, std::size_t limit, LinePart& part) {
   if (f.has_nul || f.after_lf || f.pos >= f.len) return false;
   const unsigned char* p = f.buffer.data() + f.pos;
   const std::size_t size = f.len - f.pos;
