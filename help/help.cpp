@@ -18,8 +18,6 @@ namespace help {
 namespace {
 
 const char kTitle[] = "Help";
-// Longer lines would not fit the 16-bit column arithmetic of the view.
-constexpr std::size_t kMaxLineLength = 32767;
 
 ResizeHook& TableResizeHook() {
   static ResizeHook hook;
@@ -257,7 +255,11 @@ bool ReadTopicLines(HelpState& h, int n) {
     h.topicLines.shrink_to_fit();
     h.longestLine = 0;
     for (int j = 0; j < n; ++j) {
-      std::string line = ExpandTabs(du::ReadLine(h.helpFileNumber));
+      // Tabs only lengthen a line, so one too long as read is known before
+      // it is read whole.
+      du::LinePart part = du::ReadLinePart(h.helpFileNumber, kMaxLineLength);
+      if (!part.whole) return false;
+      std::string line = ExpandTabs(part.text);
       if (line.size() > kMaxLineLength) return false;
       h.longestLine = MaxInt(h.longestLine, static_cast<int>(line.size()));
       h.topicLines[j] = std::move(line);

@@ -1,11 +1,9 @@
 #include "line_source.h"
 
-#include "deskutils/files.h"
-
 namespace help {
 
 bool NumberedFileSource::AtEnd() { return du::AtEndOfFile(number_); }
-void NumberedFileSource::ReadLine(std::string& line) { du::ReadLine(number_, line); }
+du::LinePart NumberedFileSource::ReadLinePart(std::size_t limit) { return du::ReadLinePart(number_, limit); }
 int32_t NumberedFileSource::Position() { return du::FilePosition(number_); }
 
 }  // namespace help

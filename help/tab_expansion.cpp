@@ -2,8 +2,8 @@
 
 namespace help {
 
-std::string ExpandTabs(const std::string& line) {
-  if (line.find('\t') == std::string::npos) return line;
+std::string ExpandTabs(std::string_view line) {
+  if (line.find('\t') == std::string_view::npos) return std::string(line);
   std::string out;
   out.reserve(line.size() + 16);
   for (char c : line) {

@@ -3,9 +3,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace help {
 
-std::string ExpandTabs(const std::string& line);
+std::string ExpandTabs(std::string_view line);
 
 }  // namespace help

@@ -8,12 +8,28 @@
 
 namespace help {
 
-bool IsTopicMarkerLine(const std::string& line) {
+namespace {
+
+bool AllBlanks(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+// The rest of a line longer than kMaxLineLength, read part by part and
+// not held; true when the line is a marker line, given whether its first
+// part could begin one.
+bool PassOverRest(LineSource& source, bool marker) {
+  for (;;) {
+    du::LinePart part = source.ReadLinePart(kMaxLineLength);
+    marker = marker && AllBlanks(part.text);
+    if (part.whole) return marker;
+  }
+}
+
+}  // namespace
+
+bool IsTopicMarkerLine(std::string_view line) {
   static constexpr std::string_view kMarker = ".TOPIC:";
   // Most lines fail at their first character; the scan tests every line.
   if (line.size() < kMarker.size() || line[0] != '.') return false;
-  if (std::string_view(line).substr(0, kMarker.size()) != kMarker) return false;
-  return line.find_first_not_of(' ', kMarker.size()) == std::string::npos;
+  return line.substr(0, kMarker.size()) == kMarker && AllBlanks(line.substr(kMarker.size()));
 }
 
 void SizeTablesAfresh(TopicTables& tables, int upper_bound) {
@@ -46,10 +62,11 @@ int ScanTopics(LineSource& source, TopicTables& tables, const ResizeHook& hook) 
   int capacity = tables.UpperBound();
   int count = 0;
   int lines = 0;
-  std::string line;
   while (!source.AtEnd()) {
-    source.ReadLine(line);
-    if (!IsTopicMarkerLine(line)) {
+    du::LinePart part = source.ReadLinePart(kMaxLineLength);
+    bool marker = IsTopicMarkerLine(part.text);
+    if (!part.whole) marker = PassOverRest(source, marker);
+    if (!marker) {
       if (lines == kMaxCount) du::RaiseError(du::err::kOverflow);
       ++lines;
       continue;
@@ -64,7 +81,9 @@ int ScanTopics(LineSource& source, TopicTables& tables, const ResizeHook& hook) 
     }
     // The name line is read even at the end of the file: a marker as the
     // last line fails there with error 62.
-    source.ReadLine(tables.topicNames[count]);
+    du::LinePart name = source.ReadLinePart(kMaxLineLength);
+    if (!name.whole) throw TablesOutOfMemory{};
+    tables.topicNames[count].assign(name.text);
     tables.topicIndex[count].filePos = source.Position();
   }
   tables.topicIndex[count].lineCount = static_cast<int16_t>(lines);

@@ -2,9 +2,11 @@
 // lines it has, and its name.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "line_source.h"
@@ -29,11 +31,15 @@ struct TopicTables {
 // many topics.
 constexpr int kMaxCount = 32767;
 constexpr int kTableStep = 50;
+// The longest line the help window can take, its columns being 16-bit.
+// No longer text is ever held: not as a name, not as a line on display.
+constexpr std::size_t kMaxLineLength = 32767;
 
 // ".TOPIC:" exactly, trailing blanks (code 32) allowed.
-bool IsTopicMarkerLine(const std::string& line);
+bool IsTopicMarkerLine(std::string_view line);
 
-// A resizing of the tables ran out of memory.
+// A resizing of the tables ran out of memory, or a name was too long for
+// them to hold.
 struct TablesOutOfMemory {};
 
 // Called with the new upper bound before every resizing that keeps the
@@ -50,7 +56,9 @@ void ResizeTablesKeep(TopicTables& tables, int upper_bound, const ResizeHook& ho
 // entries whenever a topic no longer fits. Returns the number of topics;
 // 0 means the source holds no marker line. The tables then still have
 // their grown size: the caller cuts them to N + 1 entries. More than
-// 32767 topics or lines in one topic raise error 6.
+// 32767 topics or lines in one topic raise error 6; a name longer than
+// kMaxLineLength throws TablesOutOfMemory. Text lines are only counted,
+// so one of any length is passed over without being held.
 int ScanTopics(LineSource& source, TopicTables& tables, const ResizeHook& hook);
 
 }  // namespace help

@@ -17,10 +17,6 @@
 #include <string_view>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "deskutils/console.h"
 #include "deskutils/drives.h"
 #include "deskutils/errors.h"
@@ -36,7 +32,7 @@ namespace {
 constexpr int kMaxFileNumber = 255;
 constexpr int kNoLineBreaks = 255;
 constexpr int kPrinterLineWidth = 80;
-constexpr std::size_t kReadBufferSize = 256 * 1024;
+constexpr std::size_t kReadBlockSize = 256 * 1024;
 constexpr std::size_t kDiskFlushSize = 64 * 1024;
 // Small, so that printer trouble shows while the page is being written.
 constexpr std::size_t kPrinterFlushSize = 4096;
@@ -45,6 +41,7 @@ constexpr int kBadRecordNumber = 63;
 constexpr unsigned char kCtrlZ = 26;
 
 std::chrono::milliseconds g_device_timeout{30000};
+std::size_t g_read_block_size = kReadBlockSize;
 
 struct OpenedFile {
   FileMode mode = FileMode::Input;
@@ -56,6 +53,10 @@ struct OpenedFile {
   std::size_t pos = 0;
   std::size_t len = 0;
   int64_t buffer_offset = 0;
+  bool has_nul = false;   // buffer[0, len) holds a NUL
+  bool stopped = false;   // a Ctrl+Z ends the buffer: nothing more is read
+  bool after_lf = false;  // a CR at pos directly follows a text LF: it is text
+  std::string assembled;  // a line part that the buffer does not hold as it is
 
   // Writing: pending bytes go to the file from offset written on.
   std::string pending;
@@ -204,21 +205,32 @@ std::string HostPathFor(const std::string& name, bool create) {
 
 // ---- Reading -------------------------------------------------------------
 
-// True when a byte is at buffer[pos]; refills the buffer when it is used up.
-bool Fill(OpenedFile& f) {
-  if (f.pos < f.len) return true;
+// Reads the next block; false at the end of the data. A block is cut at
+// its first Ctrl+Z: nothing after it is read.
+bool Refill(OpenedFile& f) {
+  if (f.stopped) return false;
   f.buffer_offset += static_cast<int64_t>(f.len);
   f.pos = f.len = 0;
   for (;;) {
     ssize_t n = read(f.fd, f.buffer.data(), f.buffer.size());
     if (n > 0) {
-      f.len = static_cast<std::size_t>(n);
-      return true;
+      const unsigned char* data = f.buffer.data();
+      auto size = static_cast<std::size_t>(n);
+      if (const void* eof = std::memchr(data, kCtrlZ, size)) {
+        size = static_cast<std::size_t>(static_cast<const unsigned char*>(eof) - data);
+        f.stopped = true;
+      }
+      f.len = size;
+      f.has_nul = std::memchr(data, 0, size) != nullptr;
+      return size > 0;
     }
     if (n == 0) return false;
     if (errno != EINTR) RaiseError(err::kDeviceIOError);
   }
 }
+
+// True when a byte is at buffer[pos]; refills the buffer when it is used up.
+inline bool Fill(OpenedFile& f) { return f.pos < f.len || Refill(f); }
 
 void SkipNuls(OpenedFile& f) {
   while (Fill(f) && f.buffer[f.pos] == 0) ++f.pos;
@@ -226,65 +238,84 @@ void SkipNuls(OpenedFile& f) {
 
 // NUL bytes are dropped, so a file that holds nothing else before its end
 // holds no more data.
-bool AtEnd(OpenedFile& f) {
+inline bool AtEnd(OpenedFile& f) {
+  if (f.pos < f.len && f.buffer[f.pos] != 0) return false;
   SkipNuls(f);
-  return !Fill(f) || f.buffer[f.pos] == kCtrlZ;
+  return !Fill(f);
 }
 
-bool IsLineByte(unsigned char c) { return c == 0 || c == '\n' || c == '\r' || c == kCtrlZ; }
+// At a CR that ends the line: passes over it and an LF after it.
+void PassLineEnd(OpenedFile& f) {
+  ++f.pos;
+  if (f.pos == f.len || f.buffer[f.pos] == 0) SkipNuls(f);
+  if (f.pos < f.len && f.buffer[f.pos] == '\n') ++f.pos;
+  f.after_lf = false;
+}
 
-// The length of the run of bytes from p that holds no NUL, LF, CR or Ctrl+Z.
-std::size_t PlainRun(const unsigned char* p, std::size_t size) {
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i nul = _mm_setzero_si128();
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i eof = _mm_set1_epi8(static_cast<char>(kCtrlZ));
-  for (; i + 16 <= size; i += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_cmpeq_epi8(v, lf)),
-                               _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, eof)));
-    int mask = _mm_movemask_epi8(hit);
-    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+// Takes the next part of the line straight from the buffer where nothing
+// is to be dropped or looked up beyond it: no NUL in the block, no text LF
+// just before, and in the buffer the CR that ends the line with the byte
+// after it, or the byte after limit bytes of text. False leaves the line
+// to ReadLineInto.
+inline bool TakePlainPart(OpenedFile& f, std::size_t limit, LinePart& part) {
+  if (f.has_nul || f.after_lf || f.pos >= f.len) return false;
+  const unsigned char* p = f.buffer.data() + f.pos;
+  const std::size_t size = f.len - f.pos;
+  const char* text = reinterpret_cast<const char*>(p);
+  const void* found = std::memchr(p, '\r', limit < size ? limit + 1 : size);
+  if (!found) {
+    if (limit >= size) return false;
+    // The byte after the part is text, so no CR follows its last byte.
+    part = {std::string_view(text, limit), false};
+    f.pos += limit;
+    return true;
   }
-#endif
-  while (i < size && !IsLineByte(p[i])) ++i;
-  return i;
+  auto cr = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - p);
+  if (cr + 1 == size || (cr > 0 && p[cr - 1] == '\n')) return false;
+  part = {std::string_view(text, cr), true};
+  f.pos += cr + (p[cr + 1] == '\n' ? 2 : 1);
+  return true;
 }
 
 // A CR ends the line, and an LF directly after it belongs to the line end.
-// An LF anywhere else is text, and so is a CR directly after such an LF.
-void ReadLineInto(OpenedFile& f, std::string& line) {
+// An LF anywhere else is text, and so is a CR directly after such an LF
+// (NULs between them are dropped, so they do not count). Takes at most
+// limit bytes; true when the line's end was reached, false when more of
+// its text follows.
+bool ReadLineInto(OpenedFile& f, std::string& line, std::size_t limit) {
   line.clear();
-  bool after_lf = false;
   while (Fill(f)) {
     const unsigned char* p = f.buffer.data() + f.pos;
-    std::size_t run = PlainRun(p, f.len - f.pos);
-    if (run > 0) {
-      line.append(reinterpret_cast<const char*>(p), run);
-      f.pos += run;
-      after_lf = false;
+    if (*p == 0) {
+      ++f.pos;
       continue;
     }
-    unsigned char c = *p;
-    if (c == kCtrlZ) return;  // the end of the file; it stays there
-    ++f.pos;
-    if (c == 0) continue;
-    if (c == '\n') {
-      line.push_back('\n');
-      after_lf = true;
-      continue;
-    }
-    if (after_lf) {  // CR directly after a text LF
+    if (*p == '\r') {
+      if (!f.after_lf) {
+        PassLineEnd(f);
+        return true;
+      }
+      if (line.size() == limit) return false;
       line.push_back('\r');
-      after_lf = false;
+      ++f.pos;
+      f.after_lf = false;
       continue;
     }
-    SkipNuls(f);
-    if (Fill(f) && f.buffer[f.pos] == '\n') ++f.pos;
-    return;
+    if (line.size() == limit) return false;
+    // Text up to the next CR or NUL, within this block and the limit.
+    std::size_t size = std::min(f.len - f.pos, limit - line.size());
+    if (const void* cr = std::memchr(p, '\r', size))
+      size = static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - p);
+    if (f.has_nul) {
+      if (const void* nul = std::memchr(p, 0, size))
+        size = static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - p);
+    }
+    line.append(reinterpret_cast<const char*>(p), size);
+    f.pos += size;
+    f.after_lf = p[size - 1] == '\n';
   }
+  f.after_lf = false;
+  return true;
 }
 
 // ---- Writing -------------------------------------------------------------
@@ -429,7 +460,7 @@ void OpenFile(const std::string& name, int number, int /*record_length*/, FileMo
   f->fd = fd;
   if (mode == FileMode::Input) {
     try {
-      f->buffer.resize(kReadBufferSize);
+      f->buffer.resize(g_read_block_size);
     } catch (const std::bad_alloc&) {
       close(fd);
       RaiseError(err::kOutOfMemory);
@@ -478,14 +509,38 @@ void ReadLine(int number, std::string& line) {
   OpenedFile& f = ForReading(number);
   if (AtEnd(f)) RaiseError(err::kInputPastEnd);
   try {
-    ReadLineInto(f, line);
+    LinePart part;
+    if (TakePlainPart(f, line.max_size(), part)) {
+      line.clear();
+      line.append(part.text);
+    } else {
+      ReadLineInto(f, line, line.max_size());
+    }
   } catch (const std::bad_alloc&) {
     RaiseError(err::kOutOfMemory);
   }
 }
 
+LinePart ReadLinePart(int number, std::size_t limit) {
+  OpenedFile& f = ForReading(number);
+  if (limit == 0) RaiseError(err::kIllegalFunctionCall);
+  if (AtEnd(f)) RaiseError(err::kInputPastEnd);
+  LinePart part;
+  if (TakePlainPart(f, limit, part)) return part;
+  try {
+    part.whole = ReadLineInto(f, f.assembled, limit);
+  } catch (const std::bad_alloc&) {
+    RaiseError(err::kOutOfMemory);
+  }
+  part.text = f.assembled;
+  return part;
+}
+
+void SetReadBlockSize(std::size_t bytes) { g_read_block_size = bytes == 0 ? kReadBlockSize : bytes; }
+
 float ReadNumber(int number) {
   OpenedFile& f = ForReading(number);
+  f.after_lf = false;
   auto is_blank = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0; };
   while (Fill(f) && is_blank(f.buffer[f.pos])) ++f.pos;
   if (AtEnd(f)) RaiseError(err::kInputPastEnd);
@@ -523,6 +578,7 @@ void SetFilePosition(int number, int32_t position) {
   if (position < 1) RaiseError(kBadRecordNumber);
   int64_t offset = position - 1;
   if (f.mode == FileMode::Input) {
+    f.after_lf = false;
     if (offset >= f.buffer_offset && offset <= f.buffer_offset + static_cast<int64_t>(f.len)) {
       f.pos = static_cast<std::size_t>(offset - f.buffer_offset);
       return;
@@ -530,6 +586,7 @@ void SetFilePosition(int number, int32_t position) {
     if (lseek(f.fd, offset, SEEK_SET) < 0) RaiseError(kBadRecordNumber);
     f.buffer_offset = offset;
     f.pos = f.len = 0;
+    f.stopped = false;
     return;
   }
   if (f.failed) RaiseError(f.failed);

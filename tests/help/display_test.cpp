@@ -255,5 +255,44 @@ TEST_F(DisplayTest, ReadsOnlyTheTopicsOwnLines) {
   EXPECT_GT(du::FilePosition(number), start);
 }
 
+using LineLimitTest = HelpEngineTest;
+
+// Lines up to 32767 columns, tabs expanded, are shown; a longer one closes
+// help, however long it is.
+TEST_F(LineLimitTest, LinesTheWindowCanTake) {
+  struct Case {
+    const char* what;
+    std::string line;
+    int shown_length;  // 0: too long
+  } cases[] = {
+      {"32767 characters", std::string(kMaxLineLength, 'x'), static_cast<int>(kMaxLineLength)},
+      {"32768 characters", std::string(kMaxLineLength + 1, 'x'), 0},
+      {"32768 with its tab", "\t" + std::string(kMaxLineLength - 2, 'x'), 0},
+      {"3 MB", std::string(3'000'000, 'x'), 0},
+  };
+  for (const Case& c : cases) {
+    du::ResetFormsRuntime();
+    du::CloseAllFiles();
+    ResetHelpState();
+    ForgetScreens();
+    WriteTopics("HELP.TXT", {{"Contents", {"before", c.line, "after"}}, {"Next", {"n"}}});
+    Start();
+    // The scan counts the line as one, whatever its length.
+    EXPECT_EQ(H().tables.topicIndex[1].lineCount, 3) << c.what;
+    EXPECT_EQ(H().tables.topicNames[2], "Next") << c.what;
+    HelpShowTopic("Contents");
+    if (c.shown_length > 0) {
+      EXPECT_EQ(H().longestLine, c.shown_length) << c.what;
+      EXPECT_EQ(H().topicLines[2], "after") << c.what;
+      EXPECT_EQ(Caption(), "Help: Contents") << c.what;
+    } else {
+      EXPECT_TRUE(Shown("Insufficient memory to display Help.")) << c.what << "\n" << LastScreen();
+      EXPECT_TRUE(H().closingHelp) << c.what;
+      EXPECT_EQ(H().helpFileNumber, 0) << c.what;
+      EXPECT_FALSE(Main().loaded()) << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace help::testing

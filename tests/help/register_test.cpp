@@ -74,17 +74,32 @@ TEST_F(RegisterTest, FileWithoutTopicsIsNotAValidHelpFile) {
   EXPECT_FALSE(H().closingHelp);  // CloseHelp is not called here
 }
 
-TEST_F(RegisterTest, NoMemoryWhileTheTablesGrowClosesHelp) {
-  std::vector<std::pair<std::string, std::vector<std::string>>> topics;
-  for (int i = 0; i < 51; ++i) topics.push_back({"T" + std::to_string(i), {}});
-  WriteTopics("HELP.TXT", topics);
-  SetTableResizeHook([](int) { throw TablesOutOfMemory{}; });
-  int ok = -1;
-  HelpRegister("HELP.TXT", ok);
-  EXPECT_EQ(ok, 0);
-  EXPECT_TRUE(Shown("Insufficient memory to display Help.")) << LastScreen();
-  EXPECT_TRUE(H().closingHelp);
-  EXPECT_EQ(H().helpFileNumber, 0);
+// The tables cannot take the file: they cannot grow, or a name is longer
+// than the window can take.
+TEST_F(RegisterTest, NoMemoryForTheTablesClosesHelp) {
+  using Topics = std::vector<std::pair<std::string, std::vector<std::string>>>;
+  Topics many;
+  for (int i = 0; i < 51; ++i) many.push_back({"T" + std::to_string(i), {}});
+  const struct Case {
+    const char* what;
+    Topics topics;
+    bool growth_fails;
+  } cases[] = {
+      {"the tables cannot grow", many, true},
+      {"a name too long", {{"Contents", {"x"}}, {std::string(kMaxLineLength + 1, 'n'), {"y"}}}, false},
+  };
+  for (const Case& c : cases) {
+    ResetHelpState();
+    ForgetScreens();
+    WriteTopics("HELP.TXT", c.topics);
+    SetTableResizeHook(c.growth_fails ? ResizeHook([](int) { throw TablesOutOfMemory{}; }) : ResizeHook());
+    int ok = -1;
+    HelpRegister("HELP.TXT", ok);
+    EXPECT_EQ(ok, 0) << c.what;
+    EXPECT_TRUE(Shown("Insufficient memory to display Help.")) << c.what << "\n" << LastScreen();
+    EXPECT_TRUE(H().closingHelp) << c.what;
+    EXPECT_EQ(H().helpFileNumber, 0) << c.what;
+  }
 }
 
 TEST_F(RegisterTest, OptionsColoursAndButtons) {

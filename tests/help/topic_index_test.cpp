@@ -16,16 +16,25 @@ class MemorySource : public LineSource {
  public:
   explicit MemorySource(std::vector<std::string> lines) : lines_(std::move(lines)) {}
   bool AtEnd() override { return next_ == lines_.size(); }
-  void ReadLine(std::string& line) override {
+  du::LinePart ReadLinePart(std::size_t limit) override {
     if (AtEnd()) du::RaiseError(du::err::kInputPastEnd);
-    position_ += static_cast<int32_t>(lines_[next_].size()) + 2;
-    line = lines_[next_++];
+    std::string_view rest = std::string_view(lines_[next_]).substr(taken_);
+    if (rest.size() > limit) {
+      taken_ += limit;
+      position_ += static_cast<int32_t>(limit);
+      return {rest.substr(0, limit), false};
+    }
+    position_ += static_cast<int32_t>(rest.size()) + 2;
+    taken_ = 0;
+    ++next_;
+    return {rest, true};
   }
   int32_t Position() override { return position_; }
 
  private:
   std::vector<std::string> lines_;
   size_t next_ = 0;
+  size_t taken_ = 0;  // bytes of lines_[next_] given out
   int32_t position_ = 1;
 };
 
@@ -115,6 +124,30 @@ TEST(ScanTopics, OutOfMemoryWhileGrowingReachesTheCaller) {
   SizeTablesAfresh(tables, kTableStep);
   EXPECT_THROW(ScanTopics(source, tables, [](int) { throw TablesOutOfMemory{}; }),
                TablesOutOfMemory);
+}
+
+// Lines longer than any the window takes are read in parts: text lines
+// and marker lines of any length still count for what they are.
+TEST(ScanTopics, LongLinesAreTakenForWhatTheyAre) {
+  const std::string blanks(kMaxLineLength * 2, ' ');
+  const std::string text(kMaxLineLength * 3 + 5, 'x');
+  Scan s = ScanLines({".TOPIC:", "A", text, "short",
+                      ".TOPIC:" + blanks, "B",
+                      ".TOPIC:" + blanks + "x", "t"});
+  ASSERT_EQ(s.count, 2);
+  EXPECT_EQ(s.tables.topicIndex[1].lineCount, 2);
+  EXPECT_EQ(s.tables.topicNames[2], "B");
+  EXPECT_EQ(s.tables.topicIndex[2].lineCount, 2);  // text after the blanks: not a marker
+  const int32_t after_a = 1 + 9 + 3;
+  EXPECT_EQ(s.tables.topicIndex[1].filePos, after_a);
+  EXPECT_EQ(s.tables.topicIndex[2].filePos,
+            after_a + static_cast<int32_t>(text.size() + 2 + 7 + 7 + blanks.size() + 2 + 3));
+}
+
+TEST(ScanTopics, NameLongerThanTheWindowTakesIsTooMuchForTheTables) {
+  EXPECT_EQ(ScanLines({".TOPIC:", std::string(kMaxLineLength, 'n')}).tables.topicNames[1].size(),
+            kMaxLineLength);
+  EXPECT_THROW(ScanLines({".TOPIC:", std::string(kMaxLineLength + 1, 'n')}), TablesOutOfMemory);
 }
 
 int ErrorOf(std::vector<std::string> lines) {

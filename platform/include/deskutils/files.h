@@ -8,8 +8,10 @@
 // started, 57 when a write fails and 24 when it takes nothing in time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace du {
 
@@ -30,6 +32,16 @@ std::string ReadLine(int number);
 // The same, into the caller's text, whose storage is reused: for readers
 // that take millions of lines.
 void ReadLine(int number, std::string& line);
+// Part of a line, as ReadLinePart gives it.
+struct LinePart {
+  std::string_view text;
+  bool whole = true;  // false: more of the line's text follows
+};
+// At most limit bytes (1 or more) of the line, by the same rules, for
+// readers that cannot take longer lines or need not keep them. The text
+// stays valid until the next read from the file. When it is not the whole
+// rest of the line, the next call goes on with that line. Past the end: 62.
+LinePart ReadLinePart(int number, std::size_t limit);
 // The next number of the file as a single-precision value; none: 62.
 float ReadNumber(int number);
 // 1-based position of the next byte to read.
@@ -47,6 +59,10 @@ void PrintTab(int number, int column);
 void PrintSpaces(int number, int count);
 // "##": a whole number right-aligned in two characters.
 void PrintWithFormat(int number, const std::string& format, double value);
+
+// How many bytes an input file reads at a time, for files opened after
+// the call (256 KiB; 0 sets that back); tests make it small.
+void SetReadBlockSize(std::size_t bytes);
 
 // How long the printer may neither take data nor fail before 24 "Device
 // timeout" (30 seconds); tests shorten it.
