@@ -9,8 +9,10 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -124,6 +126,12 @@ std::string FindEntry(const std::string& dir, const std::string& name) {
   return entry ? entry->name : std::string();
 }
 
+// A host folder as a message shows it: whole, not relative.
+std::string ShownFolder(const std::string& dir) {
+  char real[PATH_MAX];
+  return realpath(dir.c_str(), real) ? real : dir;
+}
+
 bool IsDirectory(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -173,7 +181,7 @@ std::string HostPathFor(const std::string& name, bool create) {
     std::string found = FindEntry(dir, parts[i]);
     if (found.empty()) {
       if (!last) RaiseError(err::kPathNotFound);
-      if (!create) RaiseError(err::kFileNotFound);
+      if (!create) RaiseError(err::kFileNotFound, "no file " + DosUpper(parts[i]) + " in " + ShownFolder(dir));
       // A new file's host name is its DOS name in UTF-8, which names it
       // again as it was typed.
       found = Cp437ToUtf8(parts[i]);

@@ -126,6 +126,15 @@ TEST_F(HostTree, ErrorsOfDrivesAndDirectories) {
             du::err::kDiskNotReady);
 }
 
+// A drive of the map that is not there says which setting made it.
+TEST_F(HostTree, ANotReadyDriveOfTheMapNamesItsSetting) {
+  auto drives = du::DriveTable::FromMap("C=" + root_ + ";d=" + root_ + "/none", root_);
+  auto open_d = [&] { drives.listing(drives.resolve("D:\\", "C:\\")); };
+  EXPECT_EQ(ErrorOf(open_d), du::err::kDiskNotReady);
+  EXPECT_EQ(du::test::DetailOf(open_d),
+            "drive D: is " + root_ + "/none (DESKUTILS_DRIVES)");
+}
+
 TEST_F(HostTree, ResolvesCaseInsensitivelyThroughTheTable) {
   dir("Work/Sub");
   auto drives = du::DriveTable::FromMap("C=" + root_, "/");

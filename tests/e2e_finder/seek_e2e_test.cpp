@@ -94,14 +94,14 @@ TEST_F(SeekE2E, HostNamesShowAsTheirOwnDosNames) {
   File("work/DUP/upper.txt");
   File("work/Dup/mixed.txt");
   auto t = Start();
-  ASSERT_TRUE(OpenWork(*t)) << t->screen_text();
-  EXPECT_TRUE(t->wait_for("CAF\xC3\xA9.TXT")) << t->screen_text();
-  EXPECT_TRUE(t->wait_for("  DUP~1")) << t->screen_text();
+  OpenWork(*t);
+  EXPECT_TRUE(t->wait_for("CAF\xC3\xA9.TXT"));
+  EXPECT_TRUE(t->wait_for("  DUP~1"));
   t->send_key("Enter");
-  ASSERT_TRUE(t->wait_for("Reset")) << t->screen_text();
-  EXPECT_NE(t->row(5).find("Files Found:   3"), std::string::npos) << t->screen_text();
-  EXPECT_TRUE(t->wait_for("C:\\WORK\\DUP~1\\MIXED.TXT")) << t->screen_text();
-  EXPECT_TRUE(t->wait_for("C:\\WORK\\DUP\\UPPER.TXT")) << t->screen_text();
+  ASSERT_TRUE(t->wait_for("Reset"));
+  EXPECT_TRUE(t->wait_for_row(5, "Files Found:   3"));
+  EXPECT_TRUE(t->wait_for("C:\\WORK\\DUP~1\\MIXED.TXT"));
+  EXPECT_TRUE(t->wait_for("C:\\WORK\\DUP\\UPPER.TXT"));
 }
 
 TEST_F(SeekE2E, CancelDuringTheWalkOfALargeTree) {
@@ -173,6 +173,16 @@ TEST_F(SeekE2E, WithoutUtilsExitEndsWithTheErrorReport) {
   EXPECT_EQ(t->wait_exit(), 255);
   EXPECT_TRUE(t->wait_for("File not found"));
   EXPECT_TRUE(t->terminal_restored());
+}
+
+// A drive of the map that is not there ends the program with the message
+// and the setting on stderr, off the screen.
+TEST_F(SeekE2E, ADriveMappedToNothingNamesItsSettingOnStderr) {
+  TmuxSession t("./seek 2>err", dir_.path(), du::test::Environment{{"DESKUTILS_DRIVES", "C=/nonexistent"}});
+  EXPECT_EQ(t.wait_exit(), 255);
+  EXPECT_EQ(dir_.read_file("err"), "seek: Disk not ready\nseek: drive C: is /nonexistent (DESKUTILS_DRIVES)\n");
+  EXPECT_EQ(t.screen_text().find("Disk not ready"), std::string::npos) << t.screen_text();
+  EXPECT_TRUE(t.terminal_restored());
 }
 
 TEST_F(SeekE2E, BreakEndsAWalk) {

@@ -44,6 +44,22 @@ TEST_F(FileErrors, Opening) {
   EXPECT_EQ(ErrorOf([] { du::OpenFile("there.txt", 7, -1, FileMode::Input); }), du::err::kFileAlreadyOpen);
 }
 
+// A missing file's error says where it was looked for, as a whole path.
+TEST_F(FileErrors, AMissingFileNamesTheFolderLookedIn) {
+  std::filesystem::create_directory(dir_ / "sub");
+  const std::string here = std::filesystem::canonical(dir_).string();
+  for (const auto& [name, detail] : {std::pair{"casform.idx", "no file CASFORM.IDX in " + here},
+                                     std::pair{"Sub\\x.txt", "no file X.TXT in " + here + "/sub"}}) {
+    try {
+      du::OpenFile(name, 1, -1, FileMode::Input);
+      ADD_FAILURE() << name << " opened";
+    } catch (const du::RuntimeError& error) {
+      EXPECT_EQ(error.number(), du::err::kFileNotFound) << name;
+      EXPECT_EQ(error.detail(), detail);
+    }
+  }
+}
+
 TEST_F(FileErrors, AccessRefused) {
   Write("secret.txt", "x");
   chmod(Path("secret.txt").c_str(), 0);

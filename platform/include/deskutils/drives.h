@@ -86,6 +86,8 @@ class HostDrive : public Drive {
   HostDrive(const HostDrive&) = delete;
   HostDrive& operator=(const HostDrive&) = delete;
   const std::string& root() const { return root_; }
+  // What "Disk not ready" adds to say where the drive comes from.
+  void set_origin(std::string origin) { origin_ = std::move(origin); }
   std::vector<DirEntry> list(const std::string& path, bool with_read_only,
                              DirStamp* stamp = nullptr) const override;
   bool unchanged(const std::string& path, DirStamp& stamp) const override;
@@ -95,6 +97,7 @@ class HostDrive : public Drive {
   std::string host_path(const std::string& path) const;
   int open_directory(const std::string& path) const;
   std::string root_;
+  std::string origin_;
   int64_t settle_ns_;
   int64_t recheck_ns_;
   // The directory read last stays open: a walk going down reads one of its
@@ -175,7 +178,7 @@ struct ResolvedDirectory {
 class DriveTable {
  public:
   DriveTable() = default;
-  // The map "C=/;D=/media/usb"; an empty or unusable map gives "C=/". The
+  // The map DESKUTILS_DRIVES holds, "C=/;D=/media/usb"; an empty or unusable map gives "C=/". The
   // current directory is the host directory given (the process's), on the
   // drive whose host directory is its longest prefix.
   static DriveTable FromMap(const std::string& map, const std::string& host_cwd);

@@ -165,7 +165,10 @@ DriveTable DriveTable::FromMap(const std::string& map, const std::string& host_c
   DriveTable table;
   for (const auto& item : Split(map, ';')) {
     if (item.size() < 3 || item[1] != '=' || !IsLetter(item[0])) continue;
-    table.add(item[0], std::make_unique<HostDrive>(item.substr(2)));
+    auto drive = std::make_unique<HostDrive>(item.substr(2));
+    drive->set_origin(std::string("drive ") + DosUpper(item.substr(0, 1)) + ": is " + item.substr(2) +
+                      " (DESKUTILS_DRIVES)");
+    table.add(item[0], std::move(drive));
   }
   if (table.drives_.empty()) table.add('C', std::make_unique<HostDrive>("/"));
 

@@ -95,7 +95,7 @@ void HostDrive::check_ready() const {
   struct stat st;
   if (stat(root_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
       access(root_.c_str(), R_OK | X_OK) != 0)
-    RaiseError(err::kDiskNotReady);
+    RaiseError(err::kDiskNotReady, origin_);
 }
 
 bool HostDrive::unchanged(const std::string& path, DirStamp& stamp) const {
