@@ -196,6 +196,22 @@ TEST_F(Yearplan, RefusedEntriesSoundTonesAndAskAgain) {
   EXPECT_EQ(dir_.read_file("lpt1.out"), pages);
 }
 
+// The keypad, which the program puts in application mode, answers every
+// prompt: its digits are digits and its Enter is Enter.
+TEST_F(Yearplan, TheKeypadAnswersThePrompts) {
+  Start();
+  t().send_keys({"KP2", "KP0", "KP1", "KP5"});
+  ASSERT_TRUE(t().wait_for_row(9, "1584): 2015 "));
+  t().send_key("KPEnter");
+  ASSERT_TRUE(t().wait_for("SELECT PRINTER"));
+  t().send_key("KP4");
+  ASSERT_TRUE(t().wait_for("MAKE SURE THE PRINTER IS ONLINE"));
+  t().send_keys({"KP1", "KPEnter"});
+  ASSERT_TRUE(UtilsStarted());
+  EXPECT_EQ(dir_.read_file("lpt1.out"), Golden(2015));
+  EXPECT_EQ(Tones(), "");
+}
+
 TEST_F(Yearplan, PrinterFaultsEndInTheErrorBoxThenUtils) {
   struct Case {
     std::string printer;
