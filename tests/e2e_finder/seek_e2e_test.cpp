@@ -8,17 +8,22 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/dir_gate.h"
 #include "harness/tmux.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using du::test::DirGate;
+using du::test::Environment;
 using du::test::SuiteDir;
 using du::test::TmuxSession;
 
 // Screen cells (0-based) of the design layout and the result layout.
 constexpr int kButtonRow = 19;
 constexpr int kCancelColumn = 38;
+// A click is a press and a release, each an X10 report.
+const std::size_t kClickBytes = 2 * TmuxSession::x10_report(0, kButtonRow, kCancelColumn).size();
 // The design layout's bottom frame, the last of that form drawn.
 const std::string kDesignBottom = std::string(19, ' ') + "└" + [] {
   std::string line;
@@ -37,16 +42,13 @@ class SeekE2E : public ::testing::Test {
     fs::create_directories(fs::path(dir_.file_path(path)).parent_path());
     std::ofstream(dir_.file_path(path)) << "x";
   }
-  // Many directories, so that a walk lasts long enough to act during it.
-  void BigTree(const std::string& under, int groups, int each) {
-    for (int g = 0; g < groups; ++g)
-      for (int i = 0; i < each; ++i)
-        fs::create_directories(dir_.file_path(under + "/g" + std::to_string(g) + "/d" + std::to_string(i)));
+  void Directories(std::initializer_list<std::string> paths) {
+    for (const auto& path : paths) fs::create_directories(dir_.file_path(path));
   }
-  std::unique_ptr<TmuxSession> Start(const std::string& drives = "") {
-    auto t = std::make_unique<TmuxSession>(
-        "./seek", dir_.path(),
-        du::test::Environment{{"DESKUTILS_DRIVES", drives.empty() ? "C=" + dir_.path() : drives}});
+  // The settings given (a gate's) go into the program's environment.
+  std::unique_ptr<TmuxSession> Start(const std::string& drives = "", Environment settings = {}) {
+    settings.emplace_back("DESKUTILS_DRIVES", drives.empty() ? "C=" + dir_.path() : drives);
+    auto t = std::make_unique<TmuxSession>("./seek", dir_.path(), settings);
     EXPECT_TRUE(t->started());
     EXPECT_TRUE(t->wait_for_row(21, kDesignBottom));
     return t;
@@ -104,14 +106,19 @@ TEST_F(SeekE2E, HostNamesShowAsTheirOwnDosNames) {
   EXPECT_TRUE(t->wait_for("C:\\WORK\\DUP\\UPPER.TXT"));
 }
 
-TEST_F(SeekE2E, CancelDuringTheWalkOfALargeTree) {
-  BigTree("work/big", 200, 100);
+// The walk is held as it goes to open WORK\BIG\HOLD; the click waits on the
+// terminal meanwhile, and the walk's next step, in that directory, takes it.
+TEST_F(SeekE2E, CancelDuringAWalk) {
+  Directories({"work/big/a", "work/big/hold", "work/big/z"});
   File("work/found.txt");
-  auto t = Start();
+  DirGate gate(dir_.file_path("gate"), "hold");
+  auto t = Start("", gate.environment());
   OpenWork(*t);
   t->send_key("Enter");
-  ASSERT_TRUE(t->wait_for("Cancel"));
+  ASSERT_TRUE(gate.wait_held(*t));
   t->click(kButtonRow, kCancelColumn);
+  ASSERT_TRUE(t->wait_input_unread(kClickBytes));
+  ASSERT_TRUE(gate.release(*t));
   ASSERT_TRUE(t->wait_for_row(21, kDesignBottom));
   EXPECT_FALSE(t->shows("Files Found"));
   EXPECT_FALSE(t->exited());
@@ -144,14 +151,17 @@ TEST_F(SeekE2E, AFullListIsReportedAndTheWindowReturns) {
   EXPECT_FALSE(t->exited());
 }
 
+// The walk of WORK is held as it goes to open WORK\BIG, and the directory
+// is moved away meanwhile: the walk finds it gone.
 TEST_F(SeekE2E, ADirectoryRemovedDuringTheWalkEndsTheProgram) {
-  BigTree("work/big", 200, 100);
-  auto t = Start();
+  Directories({"work/big/a", "work/big/b"});
+  DirGate gate(dir_.file_path("gate"), "big");
+  auto t = Start("", gate.environment());
   OpenWork(*t);
   t->send_key("Enter");
-  ASSERT_TRUE(t->wait_for("Cancel"));
-  // Moved away at once, the directory is gone from where the walk returns.
+  ASSERT_TRUE(gate.wait_held(*t));
   fs::rename(dir_.file_path("work/big"), dir_.file_path("gone"));
+  ASSERT_TRUE(gate.release(*t));
   ASSERT_TRUE(t->wait_for("Path not found. Exiting program."));
   EXPECT_TRUE(t->wait_for("File search"));
   t->send_key("Enter");
@@ -185,13 +195,17 @@ TEST_F(SeekE2E, ADriveMappedToNothingNamesItsSettingOnStderr) {
   EXPECT_TRUE(t.terminal_restored());
 }
 
+// Ctrl+C typed while the walk is held reaches it at its next step.
 TEST_F(SeekE2E, BreakEndsAWalk) {
-  BigTree("work/big", 200, 100);
-  auto t = Start();
+  Directories({"work/big/a", "work/big/hold", "work/big/z"});
+  DirGate gate(dir_.file_path("gate"), "hold");
+  auto t = Start("", gate.environment());
   OpenWork(*t);
   t->send_key("Enter");
-  ASSERT_TRUE(t->wait_for("Cancel"));
+  ASSERT_TRUE(gate.wait_held(*t));
   t->send_key("C-c");
+  ASSERT_TRUE(t->wait_input_unread(1));
+  ASSERT_TRUE(gate.release(*t));
   EXPECT_EQ(t->wait_exit(), 0);
   EXPECT_TRUE(t->wait_for("*Break*"));
   EXPECT_TRUE(t->terminal_restored());

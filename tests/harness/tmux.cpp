@@ -1,6 +1,7 @@
 #include "tmux.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -403,6 +404,22 @@ bool TmuxSession::shows(const std::string& text) const {
 
 ::testing::AssertionResult TmuxSession::wait_until(const std::function<bool()>& pred, int timeout_ms) const {
   return waited(Eventually(pred, timeout_ms), "the condition", timeout_ms);
+}
+
+::testing::AssertionResult TmuxSession::wait_input_unread(std::size_t bytes, int timeout_ms) const {
+  std::string tty = format("#{pane_tty}");
+  int fd = tty.empty() ? -1 : open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  int unread = 0;
+  bool there = fd >= 0 && Eventually(
+                              [&] {
+                                return ioctl(fd, FIONREAD, &unread) == 0 &&
+                                       static_cast<std::size_t>(unread) >= bytes;
+                              },
+                              timeout_ms);
+  if (fd >= 0) close(fd);
+  return waited(there, std::to_string(bytes) + " bytes of input unread on " + (tty.empty() ? "the pane's terminal" : tty) +
+                           " (" + std::to_string(unread) + " there)",
+                timeout_ms);
 }
 
 bool TmuxSession::exited() const { return fs::exists(work_dir_ + "/rc"); }

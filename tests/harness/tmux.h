@@ -130,6 +130,12 @@ class TmuxSession {
   // Waits until the predicate holds, polling every 20 ms.
   ::testing::AssertionResult wait_until(const std::function<bool()>& pred, int timeout_ms = kWaitMs) const;
 
+  // Waits until the pane's terminal holds at least `bytes` bytes of input
+  // the program has not read: for a program held where it reads nothing,
+  // so that what was sent is there when it next reads (tmux writes to the
+  // terminal after send-keys has returned).
+  ::testing::AssertionResult wait_input_unread(std::size_t bytes, int timeout_ms = kWaitMs) const;
+
   // The command's exit code (128 + signal for a signal death), or nullopt
   // (and a test failure showing the screen) when it has not ended within
   // the timeout.
