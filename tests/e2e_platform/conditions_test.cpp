@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "harness/tmux.h"
+#include "probe_keys.h"
 
 namespace du::test {
 namespace {
@@ -18,28 +19,18 @@ void DragX10(TmuxSession& t, int row, int col) { t.send_bytes(TmuxSession::x10_r
 // of them are missing from the description of a screen, a Linux console,
 // an xterm or a VT100: each still gives the key pressed.
 TEST(Conditions, KeysDecodeAlikeUnderEveryTerminalType) {
-  struct Case {
-    const char* key;
-    const char* shown;
-  };
-  const Case cases[] = {
-      {"BTab", "Key: 0 15 1"},    {"Home", "Key: 0 71 0"},   {"End", "Key: 0 79 0"},
-      {"C-Home", "Key: 0 119 2"}, {"C-End", "Key: 0 117 2"}, {"F1", "Key: 0 59 0"},
-      {"F10", "Key: 0 68 0"},     {"PPage", "Key: 0 73 0"},  {"M-f", "Key: 0 33 4"},
-  };
   for (const char* term : {"screen", "linux", "xterm-256color", "vt100"}) {
     SuiteDir dir;
     dir.add_test_program("screen_probe", "probe");
     TmuxSession t("./probe", dir.path(), {{"TERM", term}});
     ASSERT_TRUE(t.wait_for("Probe ready")) << term;
-    int count = 0;
-    for (const auto& c : cases) {
-      t.send_key(c.key);
-      ++count;
-      ASSERT_TRUE(t.wait_for_row(6, "Count: " + std::to_string(count) + " ")) << term << " " << c.key;
-      EXPECT_EQ(t.row(5).substr(0, std::string(c.shown).size() + 1), std::string(c.shown) + " ")
-          << term << " " << c.key;
-    }
+    ExpectKeysShown(t,
+                    {
+                        {"BTab", "Key: 0 15 1"},    {"Home", "Key: 0 71 0"},   {"End", "Key: 0 79 0"},
+                        {"C-Home", "Key: 0 119 2"}, {"C-End", "Key: 0 117 2"}, {"F1", "Key: 0 59 0"},
+                        {"F10", "Key: 0 68 0"},     {"PPage", "Key: 0 73 0"},  {"M-f", "Key: 0 33 4"},
+                    },
+                    term);
   }
 }
 

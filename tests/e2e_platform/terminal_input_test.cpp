@@ -6,6 +6,7 @@
 #include <string>
 
 #include "harness/tmux.h"
+#include "probe_keys.h"
 
 namespace du::test {
 namespace {
@@ -31,22 +32,12 @@ TEST(TerminalInput, ModifiedKeysAndTheKeypadArriveWithTheirShiftState) {
   Probe p;
   ASSERT_TRUE(p.tmux.wait_for("Probe ready")) << p.tmux.screen_text();
   EXPECT_EQ(p.tmux.format("#{keypad_flag}"), "1") << "keypad application mode";
-  struct Case {
-    const char* key;
-    const char* shown;
-  };
-  const Case cases[] = {
+  ExpectKeysShown(p.tmux, {
       {"S-Home", "Key: 0 71 1"},   {"S-End", "Key: 0 79 1"},    {"C-Left", "Key: 0 75 2"},
       {"M-Up", "Key: 0 72 4"},     {"S-PPage", "Key: 0 73 1"},  {"C-NPage", "Key: 0 81 2"},
       {"C-S-Right", "Key: 0 77 3"}, {"S-F5", "Key: 0 88 1"},     {"KP1", "Key: 49 0 0"},
       {"KP0", "Key: 48 0 0"},      {"KP*", "Key: 42 0 0"},      {"KPEnter", "Key: 13 0 0"},
-  };
-  int count = 0;
-  for (const auto& c : cases) {
-    p.tmux.send_key(c.key);
-    ASSERT_TRUE(p.counted(++count)) << c.key << "\n" << p.tmux.screen_text();
-    EXPECT_TRUE(StartsWith(p.last(), std::string(c.shown) + " ")) << c.key << ": " << p.last();
-  }
+  });
 }
 
 TEST(TerminalInput, ABadByteIsDroppedAloneAndTerminalStringsAreNotTyped) {

@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "harness/tmux.h"
+#include "probe_keys.h"
 
 namespace du::test {
 namespace {
@@ -46,11 +47,7 @@ TEST(Terminal, ShowsTextGlyphsAndColoursAtTheirCells) {
 TEST(Terminal, DecodesTheKeysAPersonPresses) {
   Probe p;
   ASSERT_TRUE(p.ready());
-  struct Case {
-    const char* key;
-    const char* shown;
-  };
-  const Case cases[] = {
+  ExpectKeysShown(p.tmux, {
       {"Tab", "Key: 9 0 0"},      {"BTab", "Key: 0 15 1"},    {"Enter", "Key: 13 0 0"},
       {"Escape", "Key: 27 0 0"},  {"Space", "Key: 32 0 0"},   {"BSpace", "Key: 8 0 0"},
       {"Up", "Key: 0 72 0"},      {"Down", "Key: 0 80 0"},    {"Left", "Key: 0 75 0"},
@@ -59,15 +56,7 @@ TEST(Terminal, DecodesTheKeysAPersonPresses) {
       {"C-Home", "Key: 0 119 2"}, {"C-End", "Key: 0 117 2"},  {"F10", "Key: 0 68 0"},
       {"F1", "Key: 0 59 0"},      {"M-f", "Key: 0 33 4"},     {"M-X", "Key: 0 45 4"},
       {"M-1", "Key: 0 120 4"},    {"a", "Key: 97 0 0"},       {"Escape", "Key: 27 0 0"},
-  };
-  int count = 0;
-  for (const auto& c : cases) {
-    p.tmux.send_key(c.key);
-    ++count;
-    ASSERT_TRUE(p.tmux.wait_for_row(6, "Count: " + std::to_string(count) + " ")) << c.key;
-    EXPECT_EQ(p.tmux.row(5).substr(0, std::string(c.shown).size() + 1), std::string(c.shown) + " ")
-        << c.key;
-  }
+  });
 }
 
 TEST(Terminal, ReportsMousePressReleaseAndDoubleClick) {
