@@ -4,6 +4,7 @@
 
 #include "deskutils/drives.h"
 #include "deskutils/screen.h"
+#include "utf8.h"
 
 namespace du {
 
@@ -53,28 +54,13 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t& ch) {
     ch = lead;
     return 1;
   }
-  std::size_t length;
-  unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    ch = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    ch = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;   // overlong
-    if (lead == 0xED) high = 0x9F;  // surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    ch = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;   // overlong
-    if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
-  } else {
-    return 0;
-  }
-  if (at + length > text.size()) return 0;
+  Utf8Lead first = LeadOf(lead);
+  std::size_t length = static_cast<std::size_t>(first.continuation) + 1;
+  if (first.continuation == 0 || at + length > text.size()) return 0;
+  ch = first.value;
   for (std::size_t i = 1; i < length; ++i) {
     unsigned char b = byte(at + i);
-    if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF)) return 0;
+    if (b < (i == 1 ? first.min_next : 0x80) || b > (i == 1 ? first.max_next : 0xBF)) return 0;
     ch = (ch << 6) | (b & 0x3F);
   }
   return length;

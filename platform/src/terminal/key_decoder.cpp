@@ -4,6 +4,7 @@
 #include <string>
 
 #include "deskutils/screen.h"
+#include "utf8.h"
 
 namespace du {
 
@@ -177,26 +178,12 @@ void KeyDecoder::idle_byte(uint8_t b, int64_t now_ms) {
     emit_char(b);
     return;
   }
-  // The lead byte of a UTF-8 character; the ranges of the next byte keep
-  // out overlong forms, surrogates and values past U+10FFFF.
-  utf8_min_next_ = 0x80;
-  utf8_max_next_ = 0xBF;
-  if (b >= 0xC2 && b <= 0xDF) {
-    utf8_left_ = 1;
-    utf8_value_ = b & 0x1F;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    utf8_left_ = 2;
-    utf8_value_ = b & 0x0F;
-    if (b == 0xE0) utf8_min_next_ = 0xA0;
-    if (b == 0xED) utf8_max_next_ = 0x9F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    utf8_left_ = 3;
-    utf8_value_ = b & 0x07;
-    if (b == 0xF0) utf8_min_next_ = 0x90;
-    if (b == 0xF4) utf8_max_next_ = 0x8F;
-  } else {
-    return;  // not UTF-8: this byte alone is dropped
-  }
+  Utf8Lead lead = LeadOf(b);
+  if (lead.continuation == 0) return;  // not UTF-8: this byte alone is dropped
+  utf8_left_ = lead.continuation;
+  utf8_value_ = lead.value;
+  utf8_min_next_ = lead.min_next;
+  utf8_max_next_ = lead.max_next;
   state_ = State::Utf8;
   since_ms_ = now_ms;
 }
