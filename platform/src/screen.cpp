@@ -1,6 +1,7 @@
 #include "deskutils/screen.h"
 
 #include <algorithm>
+#include <array>
 
 namespace du {
 
@@ -103,6 +104,24 @@ char32_t Cp437ToUnicode(uint8_t code) {
   if (code == 127) return U'\u2302';
   if (code < 128) return code;
   return kHigh[code - 128];
+}
+
+uint8_t UnicodeToCp437(char32_t ch) {
+  if (ch < 128) return static_cast<uint8_t>(ch);
+  // The characters of codes 128-255, sorted for a binary search.
+  struct HighCode {
+    char32_t ch;
+    uint8_t code;
+  };
+  static const std::array<HighCode, 128> table = [] {
+    std::array<HighCode, 128> t{};
+    for (int code = 128; code < 256; ++code)
+      t[static_cast<std::size_t>(code - 128)] = {kHigh[code - 128], static_cast<uint8_t>(code)};
+    std::sort(t.begin(), t.end(), [](const HighCode& a, const HighCode& b) { return a.ch < b.ch; });
+    return t;
+  }();
+  auto it = std::lower_bound(table.begin(), table.end(), ch, [](const HighCode& h, char32_t c) { return h.ch < c; });
+  return it != table.end() && it->ch == ch ? it->code : 0;
 }
 
 std::string Cp437ToUtf8(const std::string& text) {

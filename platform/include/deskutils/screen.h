@@ -62,5 +62,8 @@ class Screen {
 // Code page 437 to Unicode, including the graphic forms of codes 1-31.
 char32_t Cp437ToUnicode(uint8_t code);
 std::string Cp437ToUtf8(const std::string& text);
+// The code of a character above ASCII (or the character below 128 itself);
+// 0 when code page 437 has none.
+uint8_t UnicodeToCp437(char32_t ch);
 
 }  // namespace du

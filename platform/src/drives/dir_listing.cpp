@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <array>
 #include <unordered_set>
 
 #include "deskutils/drives.h"
@@ -9,24 +8,6 @@
 namespace du {
 
 namespace {
-
-// The code page 437 code of each character above ASCII it holds, sorted by
-// character for a binary search.
-struct HighCode {
-  char32_t ch;
-  uint8_t code;
-};
-const std::array<HighCode, 128>& HighCodes() {
-  static const std::array<HighCode, 128> table = [] {
-    std::array<HighCode, 128> t{};
-    for (int code = 128; code < 256; ++code)
-      t[static_cast<std::size_t>(code - 128)] = {Cp437ToUnicode(static_cast<uint8_t>(code)),
-                                                static_cast<uint8_t>(code)};
-    std::sort(t.begin(), t.end(), [](const HighCode& a, const HighCode& b) { return a.ch < b.ch; });
-    return t;
-  }();
-  return table;
-}
 
 constexpr char kStandIn = '_';
 
@@ -39,10 +20,8 @@ char NameCode(char32_t ch) {
     if (ch >= 'a' && ch <= 'z') return static_cast<char>(ch - 'a' + 'A');
     return static_cast<char>(ch);
   }
-  const auto& table = HighCodes();
-  auto it = std::lower_bound(table.begin(), table.end(), ch,
-                             [](const HighCode& h, char32_t c) { return h.ch < c; });
-  return it != table.end() && it->ch == ch ? static_cast<char>(it->code) : kStandIn;
+  uint8_t code = UnicodeToCp437(ch);
+  return code ? static_cast<char>(code) : kStandIn;
 }
 
 // The length of the well-formed UTF-8 sequence at text[at], and its

@@ -130,13 +130,6 @@ uint8_t KeypadChar(uint8_t final) {
 
 }  // namespace
 
-uint8_t UnicodeToCp437(char32_t ch) {
-  if (ch < 128) return static_cast<uint8_t>(ch);
-  for (int code = 128; code < 256; ++code)
-    if (Cp437ToUnicode(static_cast<uint8_t>(code)) == ch) return static_cast<uint8_t>(code);
-  return 0;
-}
-
 std::vector<InputEvent> KeyDecoder::take() {
   std::vector<InputEvent> out;
   out.swap(events_);

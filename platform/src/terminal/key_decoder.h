@@ -84,7 +84,4 @@ class KeyDecoder {
   int held_ = 0;
 };
 
-// The code page 437 code of a Unicode character typed; 0 when it has none.
-uint8_t UnicodeToCp437(char32_t ch);
-
 }  // namespace du
