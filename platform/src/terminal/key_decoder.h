@@ -35,10 +35,6 @@ class KeyDecoder {
   void add_byte(uint8_t byte, int64_t now_ms);
   // Time has passed with no input: an Esc that waited long enough is Esc.
   void tick(int64_t now_ms);
-  void set_screen_size(int rows, int columns) {
-    options_.rows = rows;
-    options_.columns = columns;
-  }
 
   // An Esc (or a sequence after it) waits for more; call tick() by
   // deadline_ms().

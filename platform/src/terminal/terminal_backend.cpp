@@ -7,15 +7,14 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
-
 #include <algorithm>
-#include <optional>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,6 +142,11 @@ void Send(const std::string& bytes) {
 constexpr const char* kMouseOn = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h";
 constexpr const char* kMouseOff = "\033[?1003l\033[?1002l\033[?1000l\033[?1006l\033[?1015l";
 
+// Asks the terminal to take this size.
+std::string SizeRequest(int rows, int columns) {
+  return "\033[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+}
+
 bool TerminalBackend::start(std::string& reason) {
   std::string name;
   if (!ChooseTerminal(name, reason)) return false;
@@ -203,10 +207,7 @@ bool TerminalBackend::start(std::string& reason) {
   if (!fits()) {
     old_rows_ = LINES;
     old_columns_ = COLS;
-    char request[40];
-    std::snprintf(request, sizeof request, "\033[8;%d;%dt", std::max(rows_, LINES),
-                  std::max(static_cast<int>(Screen::kColumns), COLS));
-    Send(request);
+    Send(SizeRequest(std::max(rows_, LINES), std::max(static_cast<int>(Screen::kColumns), COLS)));
   }
 
   arm_emergency_restore();
@@ -216,10 +217,7 @@ bool TerminalBackend::start(std::string& reason) {
 }
 
 std::string TerminalBackend::size_back() const {
-  if (old_rows_ == 0) return {};
-  char request[40];
-  std::snprintf(request, sizeof request, "\033[8;%d;%dt", old_rows_, old_columns_);
-  return request;
+  return old_rows_ == 0 ? std::string() : SizeRequest(old_rows_, old_columns_);
 }
 
 // What a signal handler writes to give the terminal back: as endwin, the
